@@ -7,7 +7,8 @@
 // compiled resources: the id is defined there, the comment is its menu path,
 // its tooltip or prompt, or its key, and no id has two names. A "request" is
 // a command only another part of the program sends (the model object
-// interface), which no script holds.
+// interface, the diagram window's zoom controls, the box explorer, a grid's
+// data box cell), which no script holds.
 // Header-only: constants, read without linking the resource library.
 #include "platform/core/wintypes.h"
 
@@ -28,8 +29,21 @@ enum class CommandId : UINT {};
 constexpr CommandId CommandIdOfNumber(UINT number) { return static_cast<CommandId>(number); }
 // The number of a command id, where the platform takes one.
 constexpr UINT NumberOf(CommandId id) { return static_cast<UINT>(id); }
+// The command `offset` places after `first`, in a range of commands that
+// follow one another (items a menu gets at run time, a family of items).
+constexpr CommandId CommandIdAt(CommandId first, UINT offset) {
+  return static_cast<CommandId>(NumberOf(first) + offset);
+}
+// How many places `id` lies after `first`, the start of its range; the
+// caller has checked that `id` is not before it.
+constexpr UINT OffsetIn(CommandId first, CommandId id) { return NumberOf(id) - NumberOf(first); }
 
 // clang-format off
+inline constexpr CommandId kCmdZoomFitDrawing{771};  // request: zoom to fit the drawing
+inline constexpr CommandId kCmdZoomBorder{772};  // request: zoom to the border
+inline constexpr CommandId kCmdZoomFitPage{773};  // request: zoom to fit the page
+inline constexpr CommandId kCmdZoom100{774};  // request: zoom to 100%
+inline constexpr CommandId kCmdZoom200{775};  // request: zoom to 200%
 inline constexpr CommandId kCmdTreeEditLabel{840};  // key: F2 (sent to the tree window)
 inline constexpr CommandId kCmdFileNew{25200};  // menu: File > New...
 inline constexpr CommandId kCmdFileOpen{25201};  // menu: File > Open...
@@ -221,6 +235,9 @@ inline constexpr CommandId kCmdTreeControlUOW{25567};  // menu: Tree Control Men
 inline constexpr CommandId kCmdTreeControlCosts{25568};  // menu: Tree Control Menu > Costs...
 inline constexpr CommandId kCmdTreeControlFont{25569};  // menu: Tree Control Menu > Font...
 inline constexpr CommandId kCmdTreeControlColor{25570};  // menu: Tree Control Menu > Color...
+inline constexpr CommandId kCmdTreeControlBoxStyle{25571};  // request: the explorer box's style page
+inline constexpr CommandId kCmdTreeControlRoles{25572};  // request: the explorer box's roles page
+inline constexpr CommandId kCmdTreeControlStatus{25573};  // request: the explorer box's status page
 inline constexpr CommandId kCmdSwimLaneStyle{25580};  // menu: Swim Lane > Style...
 inline constexpr CommandId kCmdSwimLaneFont{25581};  // menu: Swim Lane > Font...
 inline constexpr CommandId kCmdSwimLaneColor{25582};  // menu: Swim Lane > Color...
@@ -301,7 +318,10 @@ inline constexpr CommandId kCmdDictionaryShowColumns{25955};  // prompt: Show co
 inline constexpr CommandId kCmdDictionaryHideColumn{25956};  // menu: Dictionary > Hide Column
 inline constexpr CommandId kCmdDictionaryZoomOut{25957};  // prompt: Zoom Out...
 inline constexpr CommandId kCmdDictionaryRun{25958};  // prompt: Run...
-inline constexpr CommandId kCmdFileRecentFile{57616};  // menu: File > Recent File
+inline constexpr CommandId kCmdDataBoxEntity{25959};  // request: the data box cell chooses an entity
+inline constexpr CommandId kCmdDataBoxArrow{25960};  // request: the data box cell chooses an arrow
+inline constexpr CommandId kCmdDataBoxName{25961};  // request: the data box cell takes a name
+inline constexpr CommandId kCmdRecentFileFirst{57616};  // menu: File > Recent File
 inline constexpr CommandId kCmdActivityUndoMove{57643};  // menu: Activity Menu > Undo Move
 inline constexpr CommandId kCmdWindowTileHorizontally{57651};  // menu: Window > Tile Horizontally
 inline constexpr CommandId kCmdWindowTileVertically{57652};  // menu: Window > Tile Vertically
@@ -310,13 +330,21 @@ inline constexpr CommandId kCmdContextHelp{57669};  // key: Shift+F1
 inline constexpr CommandId kCmdHelp{57670};  // menu: Help > Help...
 inline constexpr CommandId kCmdViewStatusBar{59393};  // menu: View > Status Bar
 
-// Ranges filled at run time: the diagram go-to items of the Edit menu and the
-// add-ins of the Tools menu; then the requests the model object interface
-// sends the frame.
+// Ranges: the tools of the diagram window's tool window, which forward the
+// frame's tool commands; filled at run time, the diagram go-to items of the
+// Edit menu, the recently used report templates after the Report Builder
+// item, the add-ins of the Tools menu and the recent files, whose first is
+// the File menu's item. Then the requests the model object interface sends
+// the frame.
+inline constexpr CommandId kCmdToolWindowFirst{25480};  // range
+inline constexpr CommandId kCmdToolWindowLast{25496};  // range
 inline constexpr CommandId kCmdGoToDiagramFirst{25620};  // range
 inline constexpr CommandId kCmdGoToDiagramLast{25699};  // range
+inline constexpr CommandId kCmdReportTemplateFirst{25781};  // range
+inline constexpr CommandId kCmdReportTemplateLast{25790};  // range
 inline constexpr CommandId kCmdAddInFirst{25801};  // range
 inline constexpr CommandId kCmdAddInLast{25899};  // range
+inline constexpr CommandId kCmdRecentFileLast{57631};  // range
 
 inline constexpr CommandId kCmdObjectApiOpenNamedFile{27000};  // request: open the model file gs_newdiagname names
 inline constexpr CommandId kCmdObjectApiCreateModel{27001};  // request: create a model of the name gs_newdiagname holds

@@ -8,6 +8,7 @@
 // has two names.
 // Header-only: constants, read without linking the resource library.
 #include "platform/core/wintypes.h"
+#include "uiresources/command_ids.h"
 
 namespace pm::uiresources {
 
@@ -22,7 +23,7 @@ constexpr StringId StringIdOfNumber(UINT number) { return StringId{number}; }
 // The number of a string id, for the platform's resource loaders.
 constexpr UINT NumberOf(StringId id) { return static_cast<UINT>(id); }
 // The status prompt of a command: the string of the command's own number.
-constexpr StringId PromptOf(UINT command) { return StringId{command}; }
+constexpr StringId PromptOf(CommandId command) { return StringId{NumberOf(command)}; }
 // Steps to the next string of a run of texts that follow one another.
 constexpr StringId& operator++(StringId& id) {
   id = StringId{static_cast<UINT>(id) + 1};

@@ -775,16 +775,6 @@ void CChildFrame::FitDrawing() {
 // --- commands and messages ----------------------------------------------------------
 
 namespace {
-// The tool window's commands, which no script holds: the tools from
-// kToolWindowFirst on, and the zoom steps.
-constexpr CommandId kToolWindowFirst = CommandIdOfNumber(25480);
-constexpr CommandId kToolWindowLast = CommandIdOfNumber(25496);
-constexpr CommandId kZoomFitDrawing = CommandIdOfNumber(771);
-constexpr CommandId kZoomBorder = CommandIdOfNumber(772);
-constexpr CommandId kZoomFitPage = CommandIdOfNumber(773);
-constexpr CommandId kZoom100 = CommandIdOfNumber(774);
-constexpr CommandId kZoom200 = CommandIdOfNumber(775);
-
 // The tool a tool window command selects in the main frame (the id of
 // number 0: none).
 CommandId ToolOfCommand(CommandId id) {
@@ -805,8 +795,8 @@ CommandId ToolOfCommand(CommandId id) {
                                          kCmdOffPageReferenceTool,
                                          kCmdReferentTool,
                                          kCmdActivityBoxTool3};
-  return id >= kToolWindowFirst && id <= kToolWindowLast
-             ? kTools[NumberOf(id) - NumberOf(kToolWindowFirst)]
+  return id >= kCmdToolWindowFirst && id <= kCmdToolWindowLast
+             ? kTools[OffsetIn(kCmdToolWindowFirst, id)]
              : CommandId{};
 }
 }  // namespace
@@ -846,8 +836,8 @@ BOOL CChildFrame::OnCmdMsg(UINT number, int code, CCmdUI* ui) {
     }
     return TRUE;
   }
-  const bool zoomOrKey = (id >= kZoomFitDrawing && id <= kZoom200) || id == kCmdZoomToBorder ||
-                         id == kCmdZoomToRectangle ||
+  const bool zoomOrKey = (id >= kCmdZoomFitDrawing && id <= kCmdZoom200) ||
+                         id == kCmdZoomToBorder || id == kCmdZoomToRectangle ||
                          (id >= kCmdScrollHome && id <= kCmdScrollEndFooter);
   if (zoomOrKey && code == CN_UPDATE_COMMAND_UI && ui != nullptr) {
     if (id == kCmdZoomToRectangle) ui->SetCheck(m_zoomRect ? 1 : 0);
@@ -859,20 +849,20 @@ BOOL CChildFrame::OnCmdMsg(UINT number, int code, CCmdUI* ui) {
   _sCww* ww = m_pWorkspace;
   using namespace pm::diagramwin;
   switch (id) {
-    case kZoomFitDrawing:
+    case kCmdZoomFitDrawing:
       FitDrawing();
       return TRUE;
-    case kZoomBorder:
+    case kCmdZoomBorder:
     case kCmdZoomToBorder:
       ZoomToBorder();
       return TRUE;
-    case kZoomFitPage:
+    case kCmdZoomFitPage:
       FitPage();
       return TRUE;
-    case kZoom100:
+    case kCmdZoom100:
       SetZoom(100);
       return TRUE;
-    case kZoom200:
+    case kCmdZoom200:
       SetZoom(200);
       return TRUE;
     case kCmdZoomToRectangle:

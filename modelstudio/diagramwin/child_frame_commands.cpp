@@ -122,8 +122,7 @@ int CChildFrame::RunObjectCommand(int x, int y, int hitKind, int index) {
     const sActiv* a = box ? GetActivity(box->actid) : nullptr;
     g_edittype = 0;
     unhilite_dabs(window, -1, 0);
-    command = pm::diagramwin::BoxObjectCommand(a ? a->kind : 0,
-                                               CommandIdOfNumber(static_cast<UINT>(g_activeditor)));
+    command = pm::diagramwin::BoxObjectCommand(a ? a->kind : 0, g_activeditor);
   } else {
     command = pm::diagramwin::HitFallbackCommand(hitKind);
     if (hitKind >= 1 && hitKind <= 4) {
@@ -348,7 +347,7 @@ BOOL MergeModelDictionary(CChildFrame& f, CommandId) {
 BOOL DataUsage(CChildFrame& f, CommandId) {
   sModel* model = CurrentModel();
   const HWND window = f.DiagramHwnd();
-  g_activeditor = static_cast<int>(NumberOf(kCmdActivityDataUsage));
+  g_activeditor = kCmdActivityDataUsage;
   const sDab* box = EditedBox();
   g_activid = box ? box->actid : -1;
   if (model) {
@@ -566,8 +565,8 @@ BOOL OffPageReference(CChildFrame& f, CommandId) {
 BOOL ExternalReference(CChildFrame& f, CommandId id) {
   sModel* model = CurrentModel();
   const HWND window = f.DiagramHwnd();
-  g_activeditor = static_cast<int>(NumberOf(
-      id == kCmdDFDExternalDefinitionNote ? kCmdActivityDefinitionNote : kCmdActivityName));
+  g_activeditor =
+      id == kCmdDFDExternalDefinitionNote ? kCmdActivityDefinitionNote : kCmdActivityName;
   UnhiliteAll(window);
   g_chgborder = 0;
   const bool segment = g_edittype == 1 || g_edittype == 2;

@@ -10,11 +10,10 @@
 #include "modelstudio/dictionaries/text_strategies.h"
 #include "modelstudio/dictionaries/udp_strategies.h"
 #include "modelstudio/gridcells/xv_base_grid_core.h"
+#include "modelstudio/gridcells/xv_command_cells.h"
 
 namespace pm::dictionaries {
 namespace {
-
-constexpr WORD kCtlCheckBox = 14318;
 
 std::map<std::string, StrategyMaker>& Makers() {
   static std::map<std::string, StrategyMaker> makers;
@@ -129,7 +128,7 @@ BOOL CXVBaseStrategy::SetMultiLineEdit() {
   ROWCOL row = 0, col = 0;
   if (!Cell(row, col)) return FALSE;
   CGXStyle style = StoredStyle(row, col);
-  style.SetControl(pm::gridcells::kCtlScrollingText)
+  style.SetControl(NumberOf(pm::gridcells::kCtlScrollingText))
       .SetAutoSize(TRUE)
       .SetAllowEnter(TRUE)
       .SetWrapText(TRUE)
@@ -143,7 +142,7 @@ BOOL CXVBaseStrategy::SetSingleLineEdit() {
   ROWCOL row = 0, col = 0;
   if (!Cell(row, col)) return FALSE;
   CGXStyle style = StoredStyle(row, col);
-  style.SetControl(pm::gridcells::kCtlEdit)
+  style.SetControl(NumberOf(pm::gridcells::kCtlEdit))
       .SetAutoSize(FALSE)
       .SetAllowEnter(FALSE)
       .SetWrapText(TRUE);
@@ -156,7 +155,7 @@ BOOL CXVBaseStrategy::SetCheckBox(std::string& label) {
   if (!Cell(row, col)) return FALSE;
   CGXStyle style = StoredStyle(row, col);
   // The kit keeps a check box's label in its choice list attribute.
-  style.SetControl(pm::dictionaries::kCtlCheckBox)
+  style.SetControl(NumberOf(pm::gridcells::kCtlCheckBox))
       .SetUserAttribute(GX_IDS_UA_CHOICELIST, label)
       .SetVerticalAlignment(gxAlignVCenter);
   Apply(row, col, style);

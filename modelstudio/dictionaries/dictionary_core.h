@@ -16,6 +16,7 @@
 #include "modelstudio/dictionaries/core/dictionary_name_list_iter.h"
 #include "modelstudio/dictionaries/core/dictionary_records.h"
 #include "modelstudio/gridcells/xv_base_grid_core.h"
+#include "uiresources/command_ids.h"
 #include "uiresources/string_ids.h"
 
 class XVWrapperDictionaryIter;
@@ -94,8 +95,9 @@ class CDictionaryCore : public CXVBaseGridCore,
   void ZoomCell(ROWCOL row, ROWCOL col);
   // Starts the current cell's text as a command; a failure is reported.
   void RunCellCommand();
-  // 25959 the entity chooser, 25960 the arrow chooser, 25961 the name.
-  void SetDataBoxNameMode(UINT command);
+  // kCmdDataBoxEntity the entity chooser, kCmdDataBoxArrow the arrow
+  // chooser, kCmdDataBoxName the name.
+  void SetDataBoxNameMode(pm::uiresources::CommandId command);
   // A cell control's change (WM_USER+5): the UDP value column follows the
   // type. Answers 1.
   LRESULT OnCellChangeNotify(WPARAM wParam, LPARAM lParam);

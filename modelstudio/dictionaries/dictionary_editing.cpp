@@ -101,7 +101,7 @@ void CDictionaryCore::RunCellCommand() {
   if (!launcher.Launch(control->GetCurrentText())) launcher.ReportError();
 }
 
-void CDictionaryCore::SetDataBoxNameMode(UINT command) {
+void CDictionaryCore::SetDataBoxNameMode(pm::uiresources::CommandId command) {
   XVBaseWrapper* wrapper = GetWrapper();
   ROWCOL r = 0, c = 0;
   if (!wrapper || !GetCurrentCell(&r, &c)) return;
@@ -109,7 +109,7 @@ void CDictionaryCore::SetDataBoxNameMode(UINT command) {
   m_nTargetCol = c;
   OnModifyCell(r, c);
   CXVDataBoxNameStrategy strategy(this, wrapper, pm::dictionaries::kDataBoxTitle);
-  strategy.SetDataBoxMode(static_cast<int>(command));
+  strategy.SetDataBoxMode(command);
 }
 
 LRESULT CDictionaryCore::OnCellChangeNotify(WPARAM, LPARAM) {

@@ -16,6 +16,8 @@
 #include "modelstudio/dictionaries/udp_strategies.h"
 #include "modelstudio/gridcells/core/object_udp_iter.h"
 #include "modelstudio/gridcells/xv_base_grid_core.h"
+#include "modelstudio/gridcells/xv_calendar_cells.h"
+#include "modelstudio/gridcells/xv_command_cells.h"
 #include "modelstudio/gridcells/xv_udp_list_cells.h"
 #include "modelstudio/gridcells/xv_udp_list_push_btn.h"
 #include "modelstudio/propframework/core/property_interfaces.h"
@@ -32,7 +34,6 @@ using namespace pm::uiresources;
 namespace pm::dictionaries {
 namespace {
 
-constexpr WORD kCtlCheckBox = 14318, kCtlKeywords = 14313, kCtlDecimals = 14197;
 constexpr WORD kAttrSpinMin = 51014, kAttrSpinMax = 51015;
 constexpr int kKindType = 32;
 constexpr int kKindValue = 46;
@@ -450,7 +451,8 @@ void CDictionaryCore::ApplyImportCell(int kind, ROWCOL row, ROWCOL col,
       style.SetValue(WithoutCr(record.m_strAssociations));
       break;
     case 48: {
-      style.SetControl(kCtlKeywords).SetValue(WithoutCr(record.m_strKeyword));
+      style.SetControl(NumberOf(pm::gridcells::kCtlKeywordList))
+          .SetValue(WithoutCr(record.m_strKeyword));
       // The keyword cell stores the ticks of its category list: the
       // imported names tick theirs.
       const CGXStyle* own = GetStoredStyle(row, col);
@@ -504,13 +506,13 @@ void CDictionaryCore::ApplyImportCell(int kind, ROWCOL row, ROWCOL col,
     case 47:
       if (!typeCol) return;
       if (type == 6 || type == 11 || type == 17) {
-        style.SetControl(kCtlCheckBox)
+        style.SetControl(NumberOf(pm::gridcells::kCtlCheckBox))
             .SetUserAttribute(GX_IDS_UA_CHOICELIST, MsgText(kStrLongDate))
             .SetInterior(GXGetSysColor(GX_COLOR_WINDOW))
             .SetReadOnly(FALSE)
             .SetValue(record.m_strSettings);
       } else if (type == 7 || type == 12 || type == 18) {
-        style.SetControl(kCtlDecimals)
+        style.SetControl(NumberOf(pm::gridcells::kCtlPosNumSpin))
             .SetInterior(GXGetSysColor(GX_COLOR_WINDOW))
             .SetReadOnly(FALSE)
             .SetValue(record.m_strSettings)
@@ -541,7 +543,7 @@ void CDictionaryCore::ApplyImportCell(int kind, ROWCOL row, ROWCOL col,
       for (const std::string& v : record.m_Values)
         list->AddValue(
             CListEditCtrlData(v, kListValueNew, -1, 0, pm::uiresources::kStrUseAllInstancesMember));
-      style.SetControl(kCtlUdpListButton)
+      style.SetControl(NumberOf(kCtlUdpListButton))
           .SetValue(MsgText(kStrEditList))
           .SetReadOnly(FALSE)
           .SetInterior(GXGetSysColor(GX_COLOR_WINDOW))
@@ -561,7 +563,7 @@ void CDictionaryCore::ApplyImportCell(int kind, ROWCOL row, ROWCOL col,
       if (model->ents[entity].xvonly)
         if (const ROWCOL exchange = FindColumnOfKind(kKindExchange)) {
           CGXStyle box;
-          box.SetControl(kCtlCheckBox)
+          box.SetControl(NumberOf(pm::gridcells::kCtlCheckBox))
               .SetEnabled(FALSE)
               .SetInterior(GXGetSysColor(GX_COLOR_BTNSHADOW));
           SetStyleRange(row, exchange, row, exchange, box, gxOverride, 0);

@@ -92,18 +92,18 @@ BOOL CDictionaryCore::BuildContextMenu(ROWCOL row, ROWCOL col, CMenu& menu) {
     if (any) {
       const HMENU handle = hidden.GetSafeHmenu();
       popup->AppendMenu(kMfPopup, reinterpret_cast<UINT_PTR>(handle),
-                        MsgText(pm::uiresources::PromptOf(NumberOf(kShowColumns))).c_str());
+                        MsgText(pm::uiresources::PromptOf(kShowColumns)).c_str());
     }
   } else {
     CGXControl* control = GetControl(row, col);
     if (dynamic_cast<XVCGXMultiLineEditControl*>(control) ||
         dynamic_cast<XVCGXDataBoxName*>(control)) {
       popup->InsertMenu(0, MF_BYPOSITION | MF_STRING, NumberOf(kZoomOut),
-                        MsgText(pm::uiresources::PromptOf(NumberOf(kZoomOut))).c_str());
+                        MsgText(pm::uiresources::PromptOf(kZoomOut)).c_str());
       popup->InsertMenu(1, MF_BYPOSITION | kMfSeparator);
     } else if (dynamic_cast<XVCGXCommandEdit*>(control)) {
       popup->InsertMenu(0, MF_BYPOSITION | MF_STRING, NumberOf(kRun),
-                        MsgText(pm::uiresources::PromptOf(NumberOf(kRun))).c_str());
+                        MsgText(pm::uiresources::PromptOf(kRun)).c_str());
       popup->InsertMenu(1, MF_BYPOSITION | kMfSeparator);
     }
     popup->DeleteMenu(NumberOf(kHideColumn), MF_BYCOMMAND);

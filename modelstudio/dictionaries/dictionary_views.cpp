@@ -495,13 +495,15 @@ void CDictionaryView::OnRun() {
   if (CDictionaryCore* core = GetCore()) core->RunCellCommand();
 }
 void CDictionaryView::OnDataBoxName() {
-  if (CDictionaryCore* core = GetCore()) core->SetDataBoxNameMode(25961);
+  if (CDictionaryCore* core = GetCore()) core->SetDataBoxNameMode(pm::uiresources::kCmdDataBoxName);
 }
 void CDictionaryView::OnDataBoxArrow() {
-  if (CDictionaryCore* core = GetCore()) core->SetDataBoxNameMode(25960);
+  if (CDictionaryCore* core = GetCore())
+    core->SetDataBoxNameMode(pm::uiresources::kCmdDataBoxArrow);
 }
 void CDictionaryView::OnDataBoxEntity() {
-  if (CDictionaryCore* core = GetCore()) core->SetDataBoxNameMode(25959);
+  if (CDictionaryCore* core = GetCore())
+    core->SetDataBoxNameMode(pm::uiresources::kCmdDataBoxEntity);
 }
 void CDictionaryView::OnCustomize() {
   CDictionaryCore* core = GetCore();
@@ -605,9 +607,12 @@ const pm::platform::ui::MessageMap* CDictionaryView::GetMessageMap() const {
           OnCommandEntry(NumberOf(kCmdDictionaryRun), &CDictionaryView::OnRun),
           OnCommandRangeEntry(45000, 45500, &CDictionaryView::OnShowColumn),
           OnCommandEntry(NumberOf(kCmdDictionaryHideColumn), &CDictionaryView::OnHideColumn),
-          OnCommandEntry(25960, &CDictionaryView::OnDataBoxArrow),
-          OnCommandEntry(25959, &CDictionaryView::OnDataBoxEntity),
-          OnCommandEntry(25961, &CDictionaryView::OnDataBoxName),
+          OnCommandEntry(NumberOf(pm::uiresources::kCmdDataBoxArrow),
+                         &CDictionaryView::OnDataBoxArrow),
+          OnCommandEntry(NumberOf(pm::uiresources::kCmdDataBoxEntity),
+                         &CDictionaryView::OnDataBoxEntity),
+          OnCommandEntry(NumberOf(pm::uiresources::kCmdDataBoxName),
+                         &CDictionaryView::OnDataBoxName),
           OnCommandEntry(NumberOf(kCmdDictionarySave), &CDictionaryView::OnSaveCommand),
           OnCommandEntry(NumberOf(kCmdDictionaryPrint), &CView::OnFilePrint),
           OnCommandEntry(NumberOf(kCmdDictionaryPrintPreview), &CView::OnFilePrintPreview),

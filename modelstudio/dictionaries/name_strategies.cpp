@@ -210,24 +210,24 @@ CXVDataBoxNameStrategy::CXVDataBoxNameStrategy(CDictionaryCore* core, XVBaseWrap
 
 void CXVDataBoxNameStrategy::SetupCell() {
   ROWCOL row = 0, col = 0;
-  if (Cell(row, col)) SetDataBoxMode(pm::gridcells::kCmdDataBoxName);
+  if (Cell(row, col)) SetDataBoxMode(pm::uiresources::kCmdDataBoxName);
 }
 
-BOOL CXVDataBoxNameStrategy::SetDataBoxMode(int command) {
+BOOL CXVDataBoxNameStrategy::SetDataBoxMode(pm::uiresources::CommandId command) {
   ROWCOL row = 0, col = 0;
   if (!Cell(row, col)) return FALSE;
   CGXStyle style;
-  if (command == static_cast<int>(pm::gridcells::kCmdDataBoxName)) {
-    style.SetControl(pm::gridcells::kCtlDataBoxName)
+  if (command == pm::uiresources::kCmdDataBoxName) {
+    style.SetControl(NumberOf(pm::gridcells::kCtlDataBoxName))
         .SetAutoSize(TRUE)
         .SetAllowEnter(TRUE)
         .SetWrapText(TRUE)
         .SetVerticalAlignment(gxAlignTop)
         .SetVerticalScrollBar(TRUE);
-  } else if (command == static_cast<int>(pm::gridcells::kCmdDataBoxArrow)) {
-    style.SetControl(pm::gridcells::kCtlDataBoxArrow);
-  } else if (command == static_cast<int>(pm::gridcells::kCmdDataBoxEntity)) {
-    style.SetControl(pm::gridcells::kCtlDataBoxEntity);
+  } else if (command == pm::uiresources::kCmdDataBoxArrow) {
+    style.SetControl(NumberOf(pm::gridcells::kCtlDataBoxArrow));
+  } else if (command == pm::uiresources::kCmdDataBoxEntity) {
+    style.SetControl(NumberOf(pm::gridcells::kCtlDataBoxEntity));
   } else {
     return FALSE;
   }
@@ -258,7 +258,7 @@ int CXVDataBoxNameStrategy::CompareNames(const std::string& a, const std::string
   if (!Cell(row, col)) return 0;
   CGXStyle style;
   m_pCore->ComposeStyleRowCol(row, 1, &style);
-  switch (style.GetControl()) {
+  switch (pm::gridcells::CellKindOf(style)) {
     case pm::gridcells::kCtlDataBoxName:
       return m_pName ? m_pName->CompareNames(a.c_str(), b.c_str()) : 0;
     case pm::gridcells::kCtlDataBoxArrow:
@@ -287,13 +287,13 @@ BOOL CXVDataBoxNameStrategy::LoadCell() {
   if (!m_pReferent) return FALSE;
   int kind = kReferentOther;
   m_pReferent->GetReferentKind(kind);
-  int command = pm::gridcells::kCmdDataBoxName;
+  pm::uiresources::CommandId command = pm::uiresources::kCmdDataBoxName;
   int index = -1;
   if (kind == kReferentArrow) {
-    command = pm::gridcells::kCmdDataBoxArrow;
+    command = pm::uiresources::kCmdDataBoxArrow;
     index = m_pReferent->GetReferencedId();
   } else if (kind == kReferentEntity) {
-    command = pm::gridcells::kCmdDataBoxEntity;
+    command = pm::uiresources::kCmdDataBoxEntity;
     index = m_pReferent->GetReferencedId();
   }
   ROWCOL row = 0, col = 0;
@@ -314,8 +314,8 @@ BOOL CXVDataBoxNameStrategy::StoreCell() {
   if (!Cell(row, col)) return FALSE;
   const CGXStyle style = StoredStyle(row, col);
   int kind = kReferentOther;
-  if (style.GetControl() == pm::gridcells::kCtlDataBoxArrow) kind = kReferentArrow;
-  if (style.GetControl() == pm::gridcells::kCtlDataBoxEntity) kind = kReferentEntity;
+  if (pm::gridcells::CellKindOf(style) == pm::gridcells::kCtlDataBoxArrow) kind = kReferentArrow;
+  if (pm::gridcells::CellKindOf(style) == pm::gridcells::kCtlDataBoxEntity) kind = kReferentEntity;
   m_pReferent->SetReferentKind(kind);
   int index = -1;
   const std::string& selection = style.GetUserAttribute(pm::gridcells::kAttrListSelection);

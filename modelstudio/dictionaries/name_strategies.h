@@ -7,6 +7,7 @@
 
 #include "modelstudio/dictionaries/column_strategies.h"
 #include "modelstudio/dictionaries/core/name_uniqueness.h"
+#include "uiresources/command_ids.h"
 
 class XVBaseNameProp;
 class XVBaseAttEntityListProp;
@@ -69,7 +70,7 @@ class CXVDataBoxNameStrategy : public CXVMLNameStrategy {
   BOOL StoreCell() override;
   int CompareNames(const std::string& a, const std::string& b) override;
   BOOL GetStoredCellText(std::string& text) override;
-  virtual BOOL SetDataBoxMode(int command);
+  virtual BOOL SetDataBoxMode(pm::uiresources::CommandId command);
 
  private:
   XVBaseReferentProp* m_pReferent;

@@ -6,6 +6,7 @@
 #include "modelstudio/dictionaries/dictionary_core.h"
 #include "modelstudio/dictionaries/name_strategies.h"
 #include "modelstudio/gridcells/xv_base_grid_core.h"
+#include "modelstudio/gridcells/xv_command_cells.h"
 #include "modelstudio/gridcells/xv_list_combos.h"
 #include "modelstudio/gridcells/xv_standard_combo.h"
 #include "modelstudio/propframework/core/property_interfaces.h"
@@ -22,7 +23,6 @@ namespace {
 constexpr int kNumberScope = 14195;
 constexpr int kKindExchange = 39;
 constexpr int kKindAttributeName = 53;
-constexpr WORD kCtlCheckBox = 14318;
 constexpr BYTE kEntityInUse = 0x10;
 
 std::string Decimal(long n) { return std::to_string(n); }
@@ -64,7 +64,7 @@ void CXVEntityListStrategy::SetupCell() {
   const char* name = model->ents[m_nEntity].name;
   CGXStyle style;
   style.SetUserAttribute(pm::gridcells::kAttrListSelection, Decimal(m_nEntity))
-      .SetControl(pm::gridcells::kCtlEntityCombo)
+      .SetControl(NumberOf(pm::gridcells::kCtlEntityCombo))
       .SetValue(name ? name : "");
   Apply(row, col, style);
 }
@@ -98,7 +98,7 @@ void CXVEntityListStrategy::RestyleExchangeCell(ROWCOL row, long entity) {
   const sModel* model = m_pCore->GetModel();
   const bool programOnly = EntityAt(model, entity) && model->ents[entity].xvonly;
   CGXStyle style;
-  style.SetControl(kCtlCheckBox)
+  style.SetControl(NumberOf(pm::gridcells::kCtlCheckBox))
       .SetInterior(GXGetSysColor(programOnly ? GX_COLOR_BTNSHADOW : GX_COLOR_WINDOW))
       .SetValue(programOnly ? "0" : "1")
       .SetEnabled(programOnly ? FALSE : TRUE);
@@ -215,7 +215,7 @@ void CXVBaseReferenceNumberStrategy::Propose() {
   }
   if (n <= 0) return;
   CGXStyle style;
-  style.SetControl(pm::gridcells::kCtlPosNumSpin)
+  style.SetControl(NumberOf(pm::gridcells::kCtlPosNumSpin))
       .SetValue(Decimal(n))
       .SetUserAttribute(GX_IDS_UA_SPINBOUND_MIN, "1");
   Apply(row, col, style);

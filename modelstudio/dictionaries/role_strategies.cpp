@@ -61,7 +61,7 @@ void CXVRoleTypeStrategy::SetupCell() {
   if (!m_pId || !Cell(row, col)) return;
   m_arrays.push_back(std::make_unique<XVRoleGroupIdArray>());
   CGXStyle style = Selection(-1);
-  style.SetItemDataPtr(m_arrays.back().get()).SetControl(pm::gridcells::kCtlRoleTypeList);
+  style.SetItemDataPtr(m_arrays.back().get()).SetControl(NumberOf(pm::gridcells::kCtlRoleTypeList));
   Apply(row, col, style);
 }
 
@@ -107,7 +107,8 @@ void CXVRRGAssociationStrategy::SetupCell() {
   if (!m_pId || !Cell(row, col)) return;
   m_arrays.push_back(std::make_unique<XVRoleAssociationArray>());
   CGXStyle style = Selection(-1);
-  style.SetItemDataPtr(m_arrays.back().get()).SetControl(pm::gridcells::kCtlRoleAssociationList);
+  style.SetItemDataPtr(m_arrays.back().get())
+      .SetControl(NumberOf(pm::gridcells::kCtlRoleAssociationList));
   Apply(row, col, style);
 }
 
@@ -143,7 +144,7 @@ void CXVImportanceStrategy::SetupCell() {
   ROWCOL row = 0, col = 0;
   if (!m_pImportance || !Cell(row, col)) return;
   CGXStyle style = Selection(0);
-  style.SetControl(pm::gridcells::kCtlImportanceCombo);
+  style.SetControl(NumberOf(pm::gridcells::kCtlImportanceCombo));
   Apply(row, col, style);
 }
 
@@ -171,7 +172,7 @@ void CXVBitmapStrategy::SetupCell() {
   ROWCOL row = 0, col = 0;
   if (!m_pBitmap || !Cell(row, col)) return;
   CGXStyle style = Selection(-1);
-  style.SetControl(pm::gridcells::kCtlBitmapCombo)
+  style.SetControl(NumberOf(pm::gridcells::kCtlBitmapCombo))
       .SetItemDataPtr(m_pBitmap->GetBitmapList())
       .SetUserAttribute(pm::gridcells::kAttrDataFormat, "1");
   Apply(row, col, style);
@@ -203,7 +204,7 @@ void CXVShapeStrategy::SetupCell() {
   ROWCOL row = 0, col = 0;
   if (!m_pShape || !Cell(row, col)) return;
   CGXStyle style = Selection(0);
-  style.SetControl(pm::gridcells::kCtlShapeTypeCombo);
+  style.SetControl(NumberOf(pm::gridcells::kCtlShapeTypeCombo));
   Apply(row, col, style);
 }
 
@@ -232,7 +233,7 @@ void CXVResourceStrategy::SetupCell() {
   ROWCOL row = 0, col = 0;
   if (!m_pResource || !Cell(row, col)) return;
   CGXStyle style = Selection(-1);
-  style.SetControl(pm::gridcells::kCtlResourceCombo);
+  style.SetControl(NumberOf(pm::gridcells::kCtlResourceCombo));
   Apply(row, col, style);
 }
 

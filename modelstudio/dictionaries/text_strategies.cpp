@@ -3,6 +3,7 @@
 #include "modelstudio/dictionaries/core/dictionary_records.h"
 #include "modelstudio/dictionaries/dictionary_core.h"
 #include "modelstudio/gridcells/xv_base_grid_core.h"
+#include "modelstudio/gridcells/xv_command_cells.h"
 #include "modelstudio/gridcells/xv_list_combos.h"
 #include "modelstudio/gridcells/xv_standard_combo.h"
 #include "modelstudio/propframework/core/property_interfaces.h"
@@ -13,7 +14,6 @@
 
 namespace pm::dictionaries {
 namespace {
-constexpr WORD kCtlCheckBoxControl = 14318;
 constexpr const char* kFirstStatus = "WORKING";  // string 14173, a new row's status
 
 template <class Interface>
@@ -126,7 +126,7 @@ void CXVStatusStrategy::SetupCell() {
   ROWCOL row = 0, col = 0;
   if (!m_pStatus || !Cell(row, col)) return;
   CGXStyle style = StoredStyle(row, col);
-  style.SetControl(pm::gridcells::kCtlStatusCombo)
+  style.SetControl(NumberOf(pm::gridcells::kCtlStatusCombo))
       .SetValue(std::string(pm::dictionaries::kFirstStatus));
   Apply(row, col, style);
 }
@@ -175,7 +175,7 @@ void CXVJunctionStrategy::SetupCell() {
   ROWCOL row = 0, col = 0;
   if (!m_pJunction || !Cell(row, col)) return;
   CGXStyle style = StoredStyle(row, col);
-  style.SetControl(pm::gridcells::kCtlJunctionCombo)
+  style.SetControl(NumberOf(pm::gridcells::kCtlJunctionCombo))
       .SetUserAttribute(pm::gridcells::kAttrListSelection, "5");
   Apply(row, col, style);
 }
@@ -227,7 +227,7 @@ BOOL CXVArdelOnlyFlagStrategy::LoadCell() {
     // An attribute of an entity kept in this program only: grey, disabled.
     flag = TRUE;
     CGXStyle style = StoredStyle(row, col);
-    style.SetControl(pm::dictionaries::kCtlCheckBoxControl)
+    style.SetControl(NumberOf(pm::gridcells::kCtlCheckBox))
         .SetInterior(GXGetSysColor(GX_COLOR_BTNSHADOW))
         .SetEnabled(FALSE);
     Apply(row, col, style);

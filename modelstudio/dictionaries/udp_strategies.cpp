@@ -49,7 +49,7 @@ CGXStyle GreyStatic() {
 
 CGXStyle LongDateBox(BOOL checked) {
   CGXStyle style;
-  style.SetControl(pm::gridcells::kCtlCheckBox)
+  style.SetControl(NumberOf(pm::gridcells::kCtlCheckBox))
       .SetUserAttribute(GX_IDS_UA_CHOICELIST, MsgText(kStrLongDate))
       .SetVerticalAlignment(gxAlignVCenter)
       .SetReadOnly(FALSE)
@@ -60,7 +60,7 @@ CGXStyle LongDateBox(BOOL checked) {
 
 CGXStyle DecimalsSpin(long decimals, bool centred) {
   CGXStyle style;
-  style.SetControl(pm::gridcells::kCtlPosNumSpin)
+  style.SetControl(NumberOf(pm::gridcells::kCtlPosNumSpin))
       .SetReadOnly(FALSE)
       .SetInterior(GXGetSysColor(GX_COLOR_WINDOW))
       .SetUserAttribute(GX_IDS_UA_SPINBOUND_MIN, "0")
@@ -72,7 +72,7 @@ CGXStyle DecimalsSpin(long decimals, bool centred) {
 
 CGXStyle EditListButton(CEditCtrlDataList* list, int sortKind) {
   CGXStyle style;
-  style.SetControl(kCtlUdpListButton)
+  style.SetControl(NumberOf(kCtlUdpListButton))
       .SetReadOnly(FALSE)
       .SetInterior(GXGetSysColor(GX_COLOR_WINDOW))
       .SetValue(MsgText(kStrEditList))
@@ -139,7 +139,7 @@ void CXVUDPTypes::SetupCell() {
   ROWCOL row = 0, col = 0;
   if (!Cell(row, col)) return;
   CGXStyle style;
-  style.SetControl(pm::gridcells::kCtlUdpTypeCombo)
+  style.SetControl(NumberOf(pm::gridcells::kCtlUdpTypeCombo))
       .SetValue(MsgText(kStrText))
       .SetUserAttribute(pm::gridcells::kAttrListSelection, "1");
   Apply(row, col, style);
@@ -190,7 +190,7 @@ void CXVUDPCategories::SetupCell() {
   if (!m_pTypes || !Cell(row, col)) return;
   m_iterators.push_back(std::make_unique<CCategoryIterator>(m_names));
   CGXStyle style;
-  style.SetControl(pm::gridcells::kCtlKeywordList)
+  style.SetControl(NumberOf(pm::gridcells::kCtlKeywordList))
       .SetItemDataPtr(m_iterators.back().get())
       .SetUserAttribute(pm::gridcells::kAttrListSelection, "0");
   Apply(row, col, style);
@@ -249,7 +249,7 @@ BOOL CXVUDPSettings::StoreCell() {
   if (!m_pTypes || !Cell(row, col)) return FALSE;
   const CGXStyle style = StoredStyle(row, col);
   const std::string value = m_pCore->GetValueRowCol(row, col);
-  switch (style.GetControl()) {
+  switch (pm::gridcells::CellKindOf(style)) {
     case pm::gridcells::kCtlPosNumSpin:
       return m_pTypes->SetSettingA(static_cast<BYTE>(Number(value)));
     case pm::gridcells::kCtlCheckBox:
@@ -267,7 +267,8 @@ BOOL CXVUDPSettings::ValidateCell() {
   const long v = Number(text);
   // Only the decimals reach the value list: a long-date tick is no
   // precision.
-  if (StoredStyle(row, col).GetControl() != pm::gridcells::kCtlPosNumSpin) return TRUE;
+  if (pm::gridcells::CellKindOf(StoredStyle(row, col)) != pm::gridcells::kCtlPosNumSpin)
+    return TRUE;
   if (v < 0 || v > 9) {
     AfxMessageBox(pm::uiresources::NumberOf(kStrNumberOutRange0), MB_OK);
     return FALSE;

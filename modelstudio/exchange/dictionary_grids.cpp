@@ -246,7 +246,8 @@ BOOL CIsEnabled::OnChar(char c) { return c == ' ' ? LButtonUp(POINT{}) : FALSE; 
 
 // --- MetaComboBox ---
 
-MetaComboBox::MetaComboBox(CGXGridCore* grid, UINT id) : XVCGXStandardComboBox(grid, id) {}
+MetaComboBox::MetaComboBox(CGXGridCore* grid, pm::gridcells::CellKind id)
+    : XVCGXStandardComboBox(grid, id) {}
 
 XVBaseNameListIter* MetaComboBox::GetChoiceIterator() {
   auto* grid = dynamic_cast<CDelimiterGrid*>(Grid());
@@ -271,7 +272,7 @@ bool CDelimiterGrid::IsNameCode(int code) {
 void CDelimiterGrid::InitializeGrid() {
   Initialize();
   RegisterControl(kEnabledControl, std::make_unique<CIsEnabled>(this, kEnabledControl));
-  RegisterControl(kMetaCombo, std::make_unique<MetaComboBox>(this, kMetaCombo));
+  RegisterControl(NumberOf(kMetaCombo), std::make_unique<MetaComboBox>(this, kMetaCombo));
   RegisterControl(kListControl,
                   std::make_unique<CGXComboBoxWnd>(this, kListControl, kListControl, 0));
   if (!IsControlRegistered(kEditControl))
@@ -486,7 +487,9 @@ void CImportIntoDataStructure::FillFromRecords() {
     CGXStyle st;
     // Unbound and not marked hidden, as turning "first row names" on or off
     // leaves a header: Run keeps only the columns whose header has a mark.
-    st.SetControl(kMetaCombo).SetUserAttribute(kBindingAttr, "0").SetUserAttribute(kMarkAttr, "0");
+    st.SetControl(NumberOf(kMetaCombo))
+        .SetUserAttribute(kBindingAttr, "0")
+        .SetUserAttribute(kMarkAttr, "0");
     StoreStyleRowCol(0, c, st, gxOverride);
   }
   LockUpdate(locked);

@@ -35,7 +35,7 @@ class CIsEnabled : public CGXCheckBox {
 // The property chooser of the header row, over the kind's meta-data names.
 class MetaComboBox : public XVCGXStandardComboBox {
  public:
-  MetaComboBox(CGXGridCore* grid, UINT id);
+  MetaComboBox(CGXGridCore* grid, pm::gridcells::CellKind id);
   XVBaseNameListIter* GetChoiceIterator() override;
 
  private:
@@ -45,7 +45,7 @@ class MetaComboBox : public XVCGXStandardComboBox {
 class CDelimiterGrid : public CGXGridCore {
  public:
   static constexpr WORD kEnabledControl = 14267;
-  static constexpr WORD kMetaCombo = 14237;
+  static constexpr pm::gridcells::CellKind kMetaCombo{14237};
   static constexpr WORD kListControl = 52532;
   static constexpr WORD kEditControl = 14314;
   static constexpr WORD kBindingAttr = 14312;

@@ -20,7 +20,8 @@
 namespace pm::gridcells {
 
 namespace {
-std::unique_ptr<CGXControl> MakeCell(CGXGridCore* grid, WORD id, UINT second) {
+std::unique_ptr<CGXControl> MakeCell(CGXGridCore* grid, WORD number, UINT second) {
+  const CellKind id = CellKindOfNumber(number);
   switch (id) {
     case kCtlUdpListButton:
       return std::make_unique<XVCGXUDPListPushBtn>(grid, id);
@@ -86,8 +87,9 @@ std::unique_ptr<CGXControl> MakeCell(CGXGridCore* grid, WORD id, UINT second) {
 
 void InstallPictureCells() {
   SetCellControlFactory(
-      [before = CurrentCellControlFactory()](CGXGridCore* grid, WORD id,
+      [before = CurrentCellControlFactory()](CGXGridCore* grid, WORD number,
                                              UINT second) -> std::unique_ptr<CGXControl> {
+        const CellKind id = CellKindOfNumber(number);
         switch (id) {
           case kCtlShapeTypeCombo:
             return std::make_unique<XVCGXShapeTypeCombo>(grid, id);
@@ -96,7 +98,7 @@ void InstallPictureCells() {
           case kCtlBitmapDisplay:
             return std::make_unique<CBmpControl>(grid, id);
           default:
-            return before ? before(grid, id, second) : nullptr;
+            return before ? before(grid, number, second) : nullptr;
         }
       });
 }

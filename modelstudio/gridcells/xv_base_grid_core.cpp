@@ -118,45 +118,48 @@ std::string CXVBaseGridCore::TargetText() const {
 
 void CXVBaseGridCore::PrepareTextCell() {
   CGXStyle s;
-  s.SetControl(kCtlEdit).SetAutoSize(TRUE).SetAllowEnter(FALSE).SetWrapText(TRUE);
+  s.SetControl(NumberOf(kCtlEdit)).SetAutoSize(TRUE).SetAllowEnter(FALSE).SetWrapText(TRUE);
   StoreTarget(s);
 }
 
 void CXVBaseGridCore::PrepareParagraphCell() {
   CGXStyle s;
-  s.SetControl(kCtlScrollingText).SetAutoSize(TRUE).SetAllowEnter(TRUE).SetWrapText(TRUE);
+  s.SetControl(NumberOf(kCtlScrollingText)).SetAutoSize(TRUE).SetAllowEnter(TRUE).SetWrapText(TRUE);
   s.SetVerticalAlignment(gxAlignBottom).SetEnabled(TRUE);
   StoreTarget(s);
 }
 
 void CXVBaseGridCore::PrepareIntegerCell() {
   CGXStyle s;
-  s.SetControl(kCtlIntegerSpin).SetAutoSize(FALSE).SetAllowEnter(FALSE).SetWrapText(FALSE);
+  s.SetControl(NumberOf(kCtlIntegerSpin))
+      .SetAutoSize(FALSE)
+      .SetAllowEnter(FALSE)
+      .SetWrapText(FALSE);
   StoreTarget(s);
 }
 
 void CXVBaseGridCore::PrepareCommandCell() {
   CGXStyle s;
-  s.SetControl(kCtlCommandEdit).SetAutoSize(FALSE).SetAllowEnter(FALSE).SetWrapText(TRUE);
+  s.SetControl(NumberOf(kCtlCommandEdit)).SetAutoSize(FALSE).SetAllowEnter(FALSE).SetWrapText(TRUE);
   StoreTarget(s);
 }
 
 void CXVBaseGridCore::PrepareCharacterCell() {
   CGXStyle s;
-  s.SetControl(kCtlEdit).SetAutoSize(TRUE).SetAllowEnter(FALSE).SetWrapText(FALSE);
+  s.SetControl(NumberOf(kCtlEdit)).SetAutoSize(TRUE).SetAllowEnter(FALSE).SetWrapText(FALSE);
   s.SetMaxLength(1);
   StoreTarget(s);
 }
 
 void CXVBaseGridCore::PrepareDateCell(BOOL) {
   CGXStyle s;
-  s.SetControl(kCtlDateTime).SetUserAttribute(kAttrDateControl, "1");
+  s.SetControl(NumberOf(kCtlDateTime)).SetUserAttribute(kAttrDateControl, "1");
   StoreTarget(s);
 }
 
 void CXVBaseGridCore::PrepareRealCell(int decimals) {
   CGXStyle s;
-  s.SetControl(kCtlRealEdit).SetAutoSize(TRUE).SetAllowEnter(FALSE).SetWrapText(FALSE);
+  s.SetControl(NumberOf(kCtlRealEdit)).SetAutoSize(TRUE).SetAllowEnter(FALSE).SetWrapText(FALSE);
   s.SetUserAttribute(kAttrRealPlaces, std::to_string(decimals));
   StoreTarget(s);
   m_nRealPlaces = decimals;
@@ -236,7 +239,7 @@ void CXVBaseGridCore::ShowRealValue(double value) {
 bool CXVBaseGridCore::ShowTypedRealRounded(ROWCOL row, ROWCOL col) {
   CGXStyle style;
   ComposeStyleRowCol(row, col, &style);
-  if (style.GetControl() != kCtlRealEdit) return false;
+  if (CellKindOf(style) != kCtlRealEdit) return false;
   const std::string typed = GetValueRowCol(row, col);
   // A cell still showing its stored value rounded stays as it is.
   if (!style.GetUserAttribute(kAttrExactReal).empty() &&
@@ -351,9 +354,9 @@ void CXVBaseGridCore::ReadCharacterListValue(XVUdpMultiValueList** list) {
 
 // --- styles of its own ---
 
-void CXVBaseGridCore::ReadOnlyNameStyle(WORD control) {
+void CXVBaseGridCore::ReadOnlyNameStyle(CellKind control) {
   CGXStyle s;
-  s.SetControl(control).SetAutoSize(FALSE).SetAllowEnter(FALSE).SetWrapText(FALSE);
+  s.SetControl(NumberOf(control)).SetAutoSize(FALSE).SetAllowEnter(FALSE).SetWrapText(FALSE);
   s.SetReadOnly(TRUE);
   StoreTarget(s);
 }
@@ -380,7 +383,7 @@ void CXVBaseGridCore::SetUdpListCellStyle(XVUdpMultiValueList* list, BOOL multip
     s.SetItemDataPtr(list);
     count = list ? list->CountSelected() : 0;
   }
-  s.SetControl(multiple ? kCtlMultiSelectUdp : kCtlSingleSelectUdp);
+  s.SetControl(NumberOf(multiple ? kCtlMultiSelectUdp : kCtlSingleSelectUdp));
   if (count > 0) s.SetValue(std::to_string(count));
   StoreTarget(s);
 }
@@ -395,7 +398,7 @@ XVUdpMultiValueList* CXVBaseGridCore::GetUdpListOfCell() {
   CGXStyle style;
   ComposeStyleRowCol(m_nTargetRow, m_nTargetCol, &style);
   if (!IsDictionaryGrid() &&
-      (style.GetControl() == kCtlMultiSelectUdp || style.GetControl() == kCtlSingleSelectUdp))
+      (CellKindOf(style) == kCtlMultiSelectUdp || CellKindOf(style) == kCtlSingleSelectUdp))
     return static_cast<XVUdpMultiValueList*>(style.GetItemDataPtr());
   CGXControl* control = GetControl(m_nTargetRow, m_nTargetCol);
   return control ? static_cast<XVUdpMultiValueList*>(control->GetDataPtr()) : nullptr;

@@ -7,23 +7,24 @@
 #include <functional>
 #include <memory>
 
+#include "modelstudio/gridcells/cell_kinds.h"
 #include "modelstudio/gridcells/core/udp_display.h"
 #include "platform/qt/gridmodel.h"
 #include "uiresources/string_ids.h"
 
 // Cell control ids, user attributes and messages of the grids.
 namespace pm::gridcells {
-inline constexpr WORD kCtlEdit = 14314;
-inline constexpr WORD kCtlScrollingText = 14247;
-inline constexpr WORD kCtlIntegerSpin = 14195;
-inline constexpr WORD kCtlRealEdit = 14196;
-inline constexpr WORD kCtlCommandEdit = 14203;
-inline constexpr WORD kCtlCommandUdpName = 14205;
-inline constexpr WORD kCtlCommandSetUdp = 14209;
-inline constexpr WORD kCtlMultiSelectUdp = 14191;
-inline constexpr WORD kCtlSingleSelectUdp = 14193;
-inline constexpr WORD kCtlNameWithBlowup = 14248;
-inline constexpr WORD kCtlDateTime = 14266;
+inline constexpr CellKind kCtlEdit{14314};
+inline constexpr CellKind kCtlScrollingText{14247};
+inline constexpr CellKind kCtlIntegerSpin{14195};
+inline constexpr CellKind kCtlRealEdit{14196};
+inline constexpr CellKind kCtlCommandEdit{14203};
+inline constexpr CellKind kCtlCommandUdpName{14205};
+inline constexpr CellKind kCtlCommandSetUdp{14209};
+inline constexpr CellKind kCtlMultiSelectUdp{14191};
+inline constexpr CellKind kCtlSingleSelectUdp{14193};
+inline constexpr CellKind kCtlNameWithBlowup{14248};
+inline constexpr CellKind kCtlDateTime{14266};
 inline constexpr WORD kAttrListSelection = 14312;  // "List box sel list"
 inline constexpr WORD kAttrPreviousSelection = 14581;
 inline constexpr WORD kAttrDataFormat = 14339;
@@ -176,7 +177,7 @@ class CXVBaseGridCore : public CGXGridCore, public XVAbstractUdpDisplay {
  private:
   void StoreTarget(const CGXStyle& style);
   std::string TargetText() const;
-  void ReadOnlyNameStyle(WORD control);
+  void ReadOnlyNameStyle(pm::gridcells::CellKind control);
 };
 
 namespace pm::gridcells {

@@ -38,8 +38,9 @@ std::string Caption(pm::uiresources::StringId id) {
 
 // --- the edit cell with a button ---
 
-EditWithButton::EditWithButton(CGXGridCore* grid, UINT id, const std::string& caption)
-    : CGXEditControl(grid, id) {
+EditWithButton::EditWithButton(CGXGridCore* grid, pm::gridcells::CellKind id,
+                               const std::string& caption)
+    : CGXEditControl(grid, NumberOf(id)) {
   AddChild(std::make_unique<CGXButton>(this, caption));
 }
 
@@ -72,11 +73,11 @@ void EditWithButton::OnInitChildren(ROWCOL, ROWCOL, const RECT& rect) {
 
 using namespace pm::gridcells;
 
-XVCGXBaseNameWithButton::XVCGXBaseNameWithButton(CGXGridCore* grid, UINT id,
+XVCGXBaseNameWithButton::XVCGXBaseNameWithButton(CGXGridCore* grid, pm::gridcells::CellKind id,
                                                  pm::uiresources::StringId captionId)
     : EditWithButton(grid, id, Caption(captionId)) {}
 
-CGXExplorerEdit::CGXExplorerEdit(CGXGridCore* grid, UINT id)
+CGXExplorerEdit::CGXExplorerEdit(CGXGridCore* grid, pm::gridcells::CellKind id)
     : EditWithButton(grid, id, Caption(pm::uiresources::kStrEllipsis2)) {}
 
 void CGXExplorerEdit::OnClickedButton(CGXChild* child) {
@@ -105,7 +106,8 @@ void CGXExplorerEdit::OnClickedButton(CGXChild* child) {
 
 // --- XVCGXDataBoxName ---
 
-XVCGXDataBoxName::XVCGXDataBoxName(CGXGridCore* grid, UINT id) : CGXExplorerEdit(grid, id) {}
+XVCGXDataBoxName::XVCGXDataBoxName(CGXGridCore* grid, pm::gridcells::CellKind id)
+    : CGXExplorerEdit(grid, id) {}
 
 DWORD XVCGXDataBoxName::HelpBaseOfView(int viewType) {
   switch (viewType) {
@@ -132,7 +134,7 @@ void XVCGXDataBoxName::OnClickedButton(CGXChild* child) {
                                             HelpBaseOfView(DictionaryViewTypeOf(Grid())));
     CGXStyle style;
     Grid()->ComposeStyleRowCol(GetRow(), GetCol(), &style);
-    ChooseReferenceKind(Grid()->GridWnd(), kind, style.GetControl());
+    ChooseReferenceKind(Grid()->GridWnd(), kind, pm::gridcells::CellKindOf(style));
     g_helpid = saved;
   }
 }

@@ -19,7 +19,7 @@ namespace pm::gridcells {
 // preferred size leave room for the button, and the text never floats.
 class EditWithButton : public CGXEditControl {
  public:
-  EditWithButton(CGXGridCore* grid, UINT id, const std::string& caption);
+  EditWithButton(CGXGridCore* grid, pm::gridcells::CellKind id, const std::string& caption);
   CGXChild* Button() const { return GetChild(0); }
 
   void Init(ROWCOL row, ROWCOL col) override;
@@ -34,19 +34,20 @@ class EditWithButton : public CGXEditControl {
 class XVCGXBaseNameWithButton : public pm::gridcells::EditWithButton {
  public:
   // The button's caption is string `captionId` (none for 0).
-  XVCGXBaseNameWithButton(CGXGridCore* grid, UINT id, pm::uiresources::StringId captionId);
+  XVCGXBaseNameWithButton(CGXGridCore* grid, pm::gridcells::CellKind id,
+                          pm::uiresources::StringId captionId);
 };
 
 // The "..." button picks a program file whose full path becomes the text.
 class CGXExplorerEdit : public pm::gridcells::EditWithButton {
  public:
-  CGXExplorerEdit(CGXGridCore* grid, UINT id);
+  CGXExplorerEdit(CGXGridCore* grid, pm::gridcells::CellKind id);
   void OnClickedButton(CGXChild* child) override;
 };
 
 class XVCGXDataBoxName : public CGXExplorerEdit, public XVBaseDataBox {
  public:
-  XVCGXDataBoxName(CGXGridCore* grid, UINT id = pm::gridcells::kCtlDataBoxName);
+  XVCGXDataBoxName(CGXGridCore* grid, pm::gridcells::CellKind id = pm::gridcells::kCtlDataBoxName);
   void OnClickedButton(CGXChild* child) override;
   // The help base of a dictionary view type: 38000 referents (5), 37000
   // external references (6), 35000 data stores (7), else 0.

@@ -14,7 +14,8 @@ using namespace pm::gridcells;
 
 // --- XVCGXCalendarCtrl ---
 
-XVCGXCalendarCtrl::XVCGXCalendarCtrl(CGXGridCore* grid, UINT id) : CGXDateTimeCtrl(grid, id) {}
+XVCGXCalendarCtrl::XVCGXCalendarCtrl(CGXGridCore* grid, pm::gridcells::CellKind id)
+    : CGXDateTimeCtrl(grid, NumberOf(id)) {}
 
 void XVCGXCalendarCtrl::OnDateChanged(GXDateChange how) {
   m_bSettled = how == GXDateChange::kTypedIntoField ? FALSE : TRUE;
@@ -63,8 +64,9 @@ bool SlotNamed(const sModel* model, int slot) {
 
 }  // namespace
 
-XVCGXCategoryListCtrl::XVCGXCategoryListCtrl(CGXGridCore* grid, UINT id, UINT listId)
-    : CGXCheckListComboBox(grid, id, listId) {}
+XVCGXCategoryListCtrl::XVCGXCategoryListCtrl(CGXGridCore* grid, pm::gridcells::CellKind id,
+                                             UINT listId)
+    : CGXCheckListComboBox(grid, NumberOf(id), listId) {}
 
 std::string XVCGXCategoryListCtrl::CategoryText(const CGXStyle& style) {
   std::string text;

@@ -1,11 +1,12 @@
 #pragma once
 // The date cell with a two-digit-year window, and the keyword (UDP
 // category) cell: a drop-down check list of the model's categories.
+#include "modelstudio/gridcells/cell_kinds.h"
 #include "modelstudio/gridcells/xv_base_grid_core.h"
 #include "platform/qt/gridcontrols.h"
 
 namespace pm::gridcells {
-inline constexpr WORD kCtlKeywordList = 14313;
+inline constexpr CellKind kCtlKeywordList{14313};
 inline constexpr UINT kListKeywordList = 15313;
 }  // namespace pm::gridcells
 
@@ -13,7 +14,7 @@ inline constexpr UINT kListKeywordList = 15313;
 // cell's user attribute 51038 is "1"; picked or set dates stay.
 class XVCGXCalendarCtrl : public CGXDateTimeCtrl {
  public:
-  XVCGXCalendarCtrl(CGXGridCore* grid, UINT id = pm::gridcells::kCtlDateTime);
+  XVCGXCalendarCtrl(CGXGridCore* grid, pm::gridcells::CellKind id = pm::gridcells::kCtlDateTime);
   void OnDateChanged(GXDateChange how) override;
   void CheckDate() override;
   BOOL IsSettled() const { return m_bSettled; }
@@ -29,7 +30,8 @@ class XVCGXCalendarCtrl : public CGXDateTimeCtrl {
 // the cell shows the set categories one per line.
 class XVCGXCategoryListCtrl : public CGXCheckListComboBox {
  public:
-  XVCGXCategoryListCtrl(CGXGridCore* grid, UINT id = pm::gridcells::kCtlKeywordList,
+  XVCGXCategoryListCtrl(CGXGridCore* grid,
+                        pm::gridcells::CellKind id = pm::gridcells::kCtlKeywordList,
                         UINT listId = pm::gridcells::kListKeywordList);
 
   void OnFillDroppedList(CGXListBox* list) override;

@@ -5,7 +5,8 @@
 
 using namespace pm::gridcells;
 
-XVCGXCommandEdit::XVCGXCommandEdit(CGXGridCore* grid, UINT id) : CGXExplorerEdit(grid, id) {}
+XVCGXCommandEdit::XVCGXCommandEdit(CGXGridCore* grid, pm::gridcells::CellKind id)
+    : CGXExplorerEdit(grid, id) {}
 
 BOOL XVCGXCommandEdit::LButtonDblClk(UINT, POINT) {
   const std::string text = GetCurrentText();
@@ -17,7 +18,7 @@ BOOL XVCGXCommandEdit::LButtonDblClk(UINT, POINT) {
   return TRUE;
 }
 
-XVCGXCheckBox::XVCGXCheckBox(CGXGridCore* grid) : CGXCheckBox(grid, kCtlCheckBox, TRUE) {}
+XVCGXCheckBox::XVCGXCheckBox(CGXGridCore* grid) : CGXCheckBox(grid, NumberOf(kCtlCheckBox), TRUE) {}
 
 BOOL XVCGXCheckBox::LButtonUp(POINT pt) {
   const BOOL done = CGXCheckBox::LButtonUp(pt);
@@ -25,10 +26,11 @@ BOOL XVCGXCheckBox::LButtonUp(POINT pt) {
   return done;
 }
 
-XVCGXEditControl::XVCGXEditControl(CGXGridCore* grid, UINT id) : CGXEditControl(grid, id) {}
+XVCGXEditControl::XVCGXEditControl(CGXGridCore* grid, pm::gridcells::CellKind id)
+    : CGXEditControl(grid, NumberOf(id)) {}
 
-XVCGXMultiLineEditControl::XVCGXMultiLineEditControl(CGXGridCore* grid, UINT id)
-    : CGXScrollEdit(grid, id) {}
+XVCGXMultiLineEditControl::XVCGXMultiLineEditControl(CGXGridCore* grid, pm::gridcells::CellKind id)
+    : CGXScrollEdit(grid, NumberOf(id)) {}
 
 RECT XVCGXMultiLineEditControl::GetTextRect(const RECT& cell, ROWCOL row, ROWCOL col,
                                             const CGXStyle* style) const {

@@ -2,17 +2,18 @@
 // The command value cell (the "..." program picker; a double click runs the
 // command) and three small cells over their kit bases: the check box, the
 // plain edit and the scrolling multi-line text.
+#include "modelstudio/gridcells/cell_kinds.h"
 #include "modelstudio/gridcells/xv_base_grid_core.h"
 #include "modelstudio/gridcells/xv_button_edits.h"
 
 namespace pm::gridcells {
-inline constexpr WORD kCtlCheckBox = 14318;
+inline constexpr CellKind kCtlCheckBox{14318};
 inline constexpr UINT kWmContextMenu = 0x007B;
 }  // namespace pm::gridcells
 
 class XVCGXCommandEdit : public CGXExplorerEdit {
  public:
-  XVCGXCommandEdit(CGXGridCore* grid, UINT id = pm::gridcells::kCtlCommandEdit);
+  XVCGXCommandEdit(CGXGridCore* grid, pm::gridcells::CellKind id = pm::gridcells::kCtlCommandEdit);
   BOOL LButtonDblClk(UINT flags, POINT pt) override;
 };
 
@@ -24,12 +25,13 @@ class XVCGXCheckBox : public CGXCheckBox {
 
 class XVCGXEditControl : public CGXEditControl {
  public:
-  XVCGXEditControl(CGXGridCore* grid, UINT id = pm::gridcells::kCtlEdit);
+  XVCGXEditControl(CGXGridCore* grid, pm::gridcells::CellKind id = pm::gridcells::kCtlEdit);
 };
 
 class XVCGXMultiLineEditControl : public CGXScrollEdit {
  public:
-  XVCGXMultiLineEditControl(CGXGridCore* grid, UINT id = pm::gridcells::kCtlScrollingText);
+  XVCGXMultiLineEditControl(CGXGridCore* grid,
+                            pm::gridcells::CellKind id = pm::gridcells::kCtlScrollingText);
   RECT GetTextRect(const RECT& cell, ROWCOL row, ROWCOL col, const CGXStyle* style) const override;
   // After the kit's handling, the grid's window is asked for its context
   // menu at the press in screen coordinates.

@@ -29,30 +29,38 @@ using namespace pm::gridcells;
 
 XVBaseDataBox::~XVBaseDataBox() = default;
 
-UINT XVBaseDataBox::CommandOfKind(UINT controlId) {
+pm::uiresources::CommandId XVBaseDataBox::CommandOfKind(pm::gridcells::CellKind controlId) {
   switch (controlId) {
     case kCtlDataBoxName:
-      return kCmdDataBoxName;
+      return pm::uiresources::kCmdDataBoxName;
     case kCtlDataBoxArrow:
-      return kCmdDataBoxArrow;
+      return pm::uiresources::kCmdDataBoxArrow;
     case kCtlDataBoxEntity:
-      return kCmdDataBoxEntity;
+      return pm::uiresources::kCmdDataBoxEntity;
     default:
-      return 0;
+      return pm::uiresources::CommandId{};
   }
 }
 
-void XVBaseDataBox::ChooseReferenceKind(CWnd* gridWnd, int dictionaryKind, UINT currentId) {
+void XVBaseDataBox::ChooseReferenceKind(CWnd* gridWnd, int dictionaryKind,
+                                        pm::gridcells::CellKind currentId) {
   if (!gridWnd || !::IsWindow(gridWnd->GetSafeHwnd())) return;
-  CDataBoxNameDlg dialog(dictionaryKind, IsArrowAllowed(), IsEntityAllowed(), currentId, nullptr);
-  if (dialog.DoModal() != IDOK || dialog.GetSelection() == currentId) return;
-  if (const UINT command = CommandOfKind(dialog.GetSelection()))
-    gridWnd->SendMessage(WM_COMMAND, command, 0);
+  // The dialog knows the kinds by their numbers.
+  CDataBoxNameDlg dialog(dictionaryKind, IsArrowAllowed(), IsEntityAllowed(), NumberOf(currentId),
+                         nullptr);
+  if (dialog.DoModal() != IDOK) return;
+  const pm::gridcells::CellKind chosen =
+      pm::gridcells::CellKindOfNumber(static_cast<WORD>(dialog.GetSelection()));
+  if (chosen == currentId) return;
+  if (const pm::uiresources::CommandId command = CommandOfKind(chosen);
+      command != pm::uiresources::CommandId{})
+    gridWnd->SendMessage(WM_COMMAND, NumberOf(command), 0);
 }
 
 // --- XVCGXBaseComboBox ---
 
-XVCGXBaseComboBox::XVCGXBaseComboBox(CGXGridCore* grid, UINT id) : XVCGXStandardComboBox(grid, id) {
+XVCGXBaseComboBox::XVCGXBaseComboBox(CGXGridCore* grid, pm::gridcells::CellKind id)
+    : XVCGXStandardComboBox(grid, id) {
   AddChild(std::make_unique<CGXButton>(this, std::string()));
 }
 
@@ -91,41 +99,42 @@ void XVCGXBaseComboBox::OnClickedButton(CGXChild* child) {
   if (IsInit() && Grid()) {
     CGXStyle style;
     Grid()->ComposeStyleRowCol(GetRow(), GetCol(), &style);
-    ChooseReferenceKind(Grid()->GridWnd(), kind, style.GetControl());
+    ChooseReferenceKind(Grid()->GridWnd(), kind, pm::gridcells::CellKindOf(style));
   }
   CGXControl::OnClickedButton(child);
 }
 
 // --- the list combos ---
 
-XVCGXDataBoxArrow::XVCGXDataBoxArrow(CGXGridCore* grid, UINT)
+XVCGXDataBoxArrow::XVCGXDataBoxArrow(CGXGridCore* grid, pm::gridcells::CellKind)
     : XVCGXBaseComboBox(grid, kCtlDataBoxArrow) {}
 XVBaseNameListIter* XVCGXDataBoxArrow::GetChoiceIterator() {
   if (!m_pChoiceIter) m_pChoiceIter = std::make_unique<XVArrowNameListIter>(gp_cm, 0);
   return m_pChoiceIter.get();
 }
 
-XVCGXDataBoxEntity::XVCGXDataBoxEntity(CGXGridCore* grid, UINT)
+XVCGXDataBoxEntity::XVCGXDataBoxEntity(CGXGridCore* grid, pm::gridcells::CellKind)
     : XVCGXBaseComboBox(grid, kCtlDataBoxEntity) {}
 XVBaseNameListIter* XVCGXDataBoxEntity::GetChoiceIterator() {
   if (!m_pChoiceIter) m_pChoiceIter = std::make_unique<XVEntityListIter>(gp_cm);
   return m_pChoiceIter.get();
 }
 
-XVCGXEntityCombo::XVCGXEntityCombo(CGXGridCore* grid, UINT id) : XVCGXStandardComboBox(grid, id) {}
+XVCGXEntityCombo::XVCGXEntityCombo(CGXGridCore* grid, pm::gridcells::CellKind id)
+    : XVCGXStandardComboBox(grid, id) {}
 XVBaseNameListIter* XVCGXEntityCombo::GetChoiceIterator() {
   if (!m_pChoiceIter) m_pChoiceIter = std::make_unique<XVEntityListIter>(gp_cm);
   return m_pChoiceIter.get();
 }
 
-XVCGXImportanceCombo::XVCGXImportanceCombo(CGXGridCore* grid, UINT id)
+XVCGXImportanceCombo::XVCGXImportanceCombo(CGXGridCore* grid, pm::gridcells::CellKind id)
     : XVCGXStandardComboBox(grid, id) {}
 XVBaseNameListIter* XVCGXImportanceCombo::GetChoiceIterator() {
   if (!m_pChoiceIter) m_pChoiceIter = std::make_unique<XVImportanceIterator>();
   return m_pChoiceIter.get();
 }
 
-XVCGXJunctionCombo::XVCGXJunctionCombo(CGXGridCore* grid, UINT id)
+XVCGXJunctionCombo::XVCGXJunctionCombo(CGXGridCore* grid, pm::gridcells::CellKind id)
     : XVCGXStandardComboBox(grid, id) {}
 XVBaseNameListIter* XVCGXJunctionCombo::GetChoiceIterator() {
   if (!m_pChoiceIter) m_pChoiceIter = std::make_unique<XVBaseJunctionTypeList>();

@@ -6,21 +6,19 @@
 // an arrow or an entity through the "Reference Object Type" dialog.
 #include <functional>
 
+#include "modelstudio/gridcells/cell_kinds.h"
 #include "modelstudio/gridcells/xv_standard_combo.h"
+#include "uiresources/command_ids.h"
 
 class CWnd;
 
 namespace pm::gridcells {
-inline constexpr WORD kCtlDataBoxName = 14267;
-inline constexpr WORD kCtlDataBoxArrow = 14268;
-inline constexpr WORD kCtlDataBoxEntity = 14269;
-inline constexpr WORD kCtlEntityCombo = 14302;
-inline constexpr WORD kCtlImportanceCombo = 14317;
-inline constexpr WORD kCtlJunctionCombo = 14279;
-// The commands a chosen kind sends to the grid's window.
-inline constexpr UINT kCmdDataBoxName = 25961;
-inline constexpr UINT kCmdDataBoxArrow = 25960;
-inline constexpr UINT kCmdDataBoxEntity = 25959;
+inline constexpr CellKind kCtlDataBoxName{14267};
+inline constexpr CellKind kCtlDataBoxArrow{14268};
+inline constexpr CellKind kCtlDataBoxEntity{14269};
+inline constexpr CellKind kCtlEntityCombo{14302};
+inline constexpr CellKind kCtlImportanceCombo{14317};
+inline constexpr CellKind kCtlJunctionCombo{14279};
 
 // What the data-box cells ask of the dictionary grid that owns them: its
 // dictionary kind (5 referents, 6 external references, 7 data stores) and
@@ -56,11 +54,13 @@ class XVBaseDataBox {
   virtual BOOL IsEntityAllowed() const { return m_bEntityAllowed; }
   // Runs "Reference Object Type" for the cell kind `currentId`; on OK with
   // another kind, sends the grid's window that kind's command.
-  virtual void ChooseReferenceKind(CWnd* gridWnd, int dictionaryKind, UINT currentId);
+  virtual void ChooseReferenceKind(CWnd* gridWnd, int dictionaryKind,
+                                   pm::gridcells::CellKind currentId);
   virtual ~XVBaseDataBox();
 
-  // The command of a cell kind; 0 for an id that is none of the three.
-  static UINT CommandOfKind(UINT controlId);
+  // The command a cell kind sends to the grid's window (kCmdDataBoxName,
+  // ...Arrow, ...Entity); the id of number 0 for a kind that is none of the three.
+  static pm::uiresources::CommandId CommandOfKind(pm::gridcells::CellKind controlId);
 
  private:
   BOOL m_bArrowAllowed = FALSE;
@@ -71,7 +71,7 @@ class XVBaseDataBox {
 // which opens the reference kind dialog.
 class XVCGXBaseComboBox : public XVCGXStandardComboBox, public XVBaseDataBox {
  public:
-  XVCGXBaseComboBox(CGXGridCore* grid, UINT id);
+  XVCGXBaseComboBox(CGXGridCore* grid, pm::gridcells::CellKind id);
   CGXChild* DataBoxButton() const { return GetChild(1); }
 
   RECT GetTextRect(const RECT& cell, ROWCOL row, ROWCOL col, const CGXStyle* style) const override;
@@ -84,30 +84,34 @@ class XVCGXBaseComboBox : public XVCGXStandardComboBox, public XVBaseDataBox {
 
 class XVCGXDataBoxArrow : public XVCGXBaseComboBox {
  public:
-  XVCGXDataBoxArrow(CGXGridCore* grid, UINT id = pm::gridcells::kCtlDataBoxArrow);
+  XVCGXDataBoxArrow(CGXGridCore* grid,
+                    pm::gridcells::CellKind id = pm::gridcells::kCtlDataBoxArrow);
   XVBaseNameListIter* GetChoiceIterator() override;
 };
 
 class XVCGXDataBoxEntity : public XVCGXBaseComboBox {
  public:
-  XVCGXDataBoxEntity(CGXGridCore* grid, UINT id = pm::gridcells::kCtlDataBoxEntity);
+  XVCGXDataBoxEntity(CGXGridCore* grid,
+                     pm::gridcells::CellKind id = pm::gridcells::kCtlDataBoxEntity);
   XVBaseNameListIter* GetChoiceIterator() override;
 };
 
 class XVCGXEntityCombo : public XVCGXStandardComboBox {
  public:
-  XVCGXEntityCombo(CGXGridCore* grid, UINT id = pm::gridcells::kCtlEntityCombo);
+  XVCGXEntityCombo(CGXGridCore* grid, pm::gridcells::CellKind id = pm::gridcells::kCtlEntityCombo);
   XVBaseNameListIter* GetChoiceIterator() override;
 };
 
 class XVCGXImportanceCombo : public XVCGXStandardComboBox {
  public:
-  XVCGXImportanceCombo(CGXGridCore* grid, UINT id = pm::gridcells::kCtlImportanceCombo);
+  XVCGXImportanceCombo(CGXGridCore* grid,
+                       pm::gridcells::CellKind id = pm::gridcells::kCtlImportanceCombo);
   XVBaseNameListIter* GetChoiceIterator() override;
 };
 
 class XVCGXJunctionCombo : public XVCGXStandardComboBox {
  public:
-  XVCGXJunctionCombo(CGXGridCore* grid, UINT id = pm::gridcells::kCtlJunctionCombo);
+  XVCGXJunctionCombo(CGXGridCore* grid,
+                     pm::gridcells::CellKind id = pm::gridcells::kCtlJunctionCombo);
   XVBaseNameListIter* GetChoiceIterator() override;
 };

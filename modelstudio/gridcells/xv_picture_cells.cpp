@@ -123,8 +123,8 @@ using namespace pm::gridcells;
 
 // --- XVCGXShapeTypeCombo ---
 
-XVCGXShapeTypeCombo::XVCGXShapeTypeCombo(CGXGridCore* grid, UINT id)
-    : CGXComboBoxWnd(grid, id, id, GXCOMBO_ZEROBASED) {
+XVCGXShapeTypeCombo::XVCGXShapeTypeCombo(CGXGridCore* grid, pm::gridcells::CellKind id)
+    : CGXComboBoxWnd(grid, NumberOf(id), NumberOf(id), GXCOMBO_ZEROBASED) {
   FillLines();
 }
 
@@ -248,8 +248,8 @@ void XVCGXShapeTypeCombo::MeasureItem(MEASUREITEMSTRUCT* item) {
 
 // --- XVCGXBitmapCombo ---
 
-XVCGXBitmapCombo::XVCGXBitmapCombo(CGXGridCore* grid, UINT id)
-    : CGXComboBoxWnd(grid, id, id, GXCOMBO_ZEROBASED) {}
+XVCGXBitmapCombo::XVCGXBitmapCombo(CGXGridCore* grid, pm::gridcells::CellKind id)
+    : CGXComboBoxWnd(grid, NumberOf(id), NumberOf(id), GXCOMBO_ZEROBASED) {}
 
 void XVCGXBitmapCombo::OnFillDroppedList(CGXListBox* list) {
   if (!list) return;
@@ -388,7 +388,8 @@ void XVCGXBitmapCombo::MeasureItem(MEASUREITEMSTRUCT* item) {
 
 // --- CBmpControl ---
 
-CBmpControl::CBmpControl(CGXGridCore* grid, UINT id) : CGXControl(grid, id) {}
+CBmpControl::CBmpControl(CGXGridCore* grid, pm::gridcells::CellKind id)
+    : CGXControl(grid, NumberOf(id)) {}
 
 int CBmpControl::PictureWidth(int width, int height, int rowHeight) {
   if (width == 0 || height == 0) return 0;

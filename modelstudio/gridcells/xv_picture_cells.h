@@ -6,6 +6,7 @@
 // with the owner-drawn combo boxes of the box style page.
 #include <string>
 
+#include "modelstudio/gridcells/cell_kinds.h"
 #include "platform/qt/gridcontrols.h"
 #include "platform/qt/qt_controls.h"
 
@@ -14,9 +15,9 @@ class CRDBitmapList;
 
 namespace pm::gridcells {
 
-inline constexpr WORD kCtlShapeTypeCombo = 14332;
-inline constexpr WORD kCtlBitmapCombo = 14334;
-inline constexpr WORD kCtlBitmapDisplay = 14343;
+inline constexpr CellKind kCtlShapeTypeCombo{14332};
+inline constexpr CellKind kCtlBitmapCombo{14334};
+inline constexpr CellKind kCtlBitmapDisplay{14343};
 inline constexpr int kShapeLineHeight = 30;
 inline constexpr int kBitmapLineHeight = 32;
 // An open list is never lower than this.
@@ -50,7 +51,8 @@ void DrawBitmapLine(HDC dc, const RECT& line, const CRDBitmapImage& image, bool 
 // user attribute 14312 of the cell; the cell's value is the chosen line.
 class XVCGXShapeTypeCombo : public CGXComboBoxWnd {
  public:
-  explicit XVCGXShapeTypeCombo(CGXGridCore* grid, UINT id = pm::gridcells::kCtlShapeTypeCombo);
+  explicit XVCGXShapeTypeCombo(CGXGridCore* grid,
+                               pm::gridcells::CellKind id = pm::gridcells::kCtlShapeTypeCombo);
 
   // The lines are filled once, here, from the role dictionary of the model
   // current at construction.
@@ -101,7 +103,8 @@ class XVCGXShapeTypeCombo : public CGXComboBoxWnd {
 // name. The chosen bitmap's index is kept in user attribute 14312.
 class XVCGXBitmapCombo : public CGXComboBoxWnd {
  public:
-  explicit XVCGXBitmapCombo(CGXGridCore* grid, UINT id = pm::gridcells::kCtlBitmapCombo);
+  explicit XVCGXBitmapCombo(CGXGridCore* grid,
+                            pm::gridcells::CellKind id = pm::gridcells::kCtlBitmapCombo);
 
   // One entry per bitmap of the cell's list in list order (empty indexes
   // skipped), item data the index; the chosen index is selected.
@@ -140,7 +143,8 @@ class XVCGXBitmapCombo : public CGXComboBoxWnd {
 // height with its proportions kept, from the cell's left edge.
 class CBmpControl : public CGXControl {
  public:
-  explicit CBmpControl(CGXGridCore* grid, UINT id = pm::gridcells::kCtlBitmapDisplay);
+  explicit CBmpControl(CGXGridCore* grid,
+                       pm::gridcells::CellKind id = pm::gridcells::kCtlBitmapDisplay);
   void Draw(HDC dc, const RECT& rect, ROWCOL row, ROWCOL col, const CGXStyle& style) override;
   BOOL OnChar(char) override { return FALSE; }
   // The picture width at a row height: trunc(w x (H / h) x 100) / 100; 0

@@ -54,7 +54,8 @@ bool CarriesItemData(const CGXStyle& style) {
 
 // --- the combos ---
 
-XVCGXRoleCombo::XVCGXRoleCombo(CGXGridCore* grid, UINT id) : XVCGXStandardComboBox(grid, id) {}
+XVCGXRoleCombo::XVCGXRoleCombo(CGXGridCore* grid, pm::gridcells::CellKind id)
+    : XVCGXStandardComboBox(grid, id) {}
 
 XVBaseNameListIter* XVCGXRoleCombo::GetChoiceIterator() {
   m_pChoiceIter.reset();
@@ -91,7 +92,7 @@ BOOL XVCGXRoleCombo::OnChar(char c) {
   return XVCGXStandardComboBox::OnChar(c);
 }
 
-XVCGXResourceCombo::XVCGXResourceCombo(CGXGridCore* grid, UINT id)
+XVCGXResourceCombo::XVCGXResourceCombo(CGXGridCore* grid, pm::gridcells::CellKind id)
     : XVCGXStandardComboBox(grid, id) {}
 
 XVBaseNameListIter* XVCGXResourceCombo::GetChoiceIterator() {
@@ -112,7 +113,8 @@ BOOL XVCGXResourceCombo::OnDeleteCell() {
 
 // --- XVCGXRoleTypeListCtrl ---
 
-XVCGXRoleTypeListCtrl::XVCGXRoleTypeListCtrl(CGXGridCore* grid, UINT id, UINT listId)
+XVCGXRoleTypeListCtrl::XVCGXRoleTypeListCtrl(CGXGridCore* grid, pm::gridcells::CellKind id,
+                                             UINT listId)
     : XVCheckListCell(grid, id, listId) {}
 
 BOOL XVCGXRoleTypeListCtrl::DisplayText(const CGXStyle& style, std::string& text) {
@@ -206,7 +208,8 @@ BOOL XVCGXRoleTypeListCtrl::StoreStyle(ROWCOL row, ROWCOL col, const CGXStyle* s
 
 // --- XVCGXRRGAssociationListCtrl ---
 
-XVCGXRRGAssociationListCtrl::XVCGXRRGAssociationListCtrl(CGXGridCore* grid, UINT id, UINT listId)
+XVCGXRRGAssociationListCtrl::XVCGXRRGAssociationListCtrl(CGXGridCore* grid,
+                                                         pm::gridcells::CellKind id, UINT listId)
     : XVCheckListCell(grid, id, listId) {}
 
 BOOL XVCGXRRGAssociationListCtrl::DisplayText(const CGXStyle& style, std::string& text) {

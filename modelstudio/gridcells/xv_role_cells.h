@@ -8,17 +8,18 @@
 #include <string>
 #include <vector>
 
+#include "modelstudio/gridcells/cell_kinds.h"
 #include "modelstudio/gridcells/xv_standard_combo.h"
 #include "modelstudio/gridcells/xv_udp_list_cells.h"
 #include "platform/qt/gridcontrols.h"
 #include "procdata/geometry/role_items.h"
 
 namespace pm::gridcells {
-inline constexpr WORD kCtlRoleCombo = 14341;
-inline constexpr WORD kCtlResourceCombo = 14346;
-inline constexpr WORD kCtlRoleTypeList = 14310;
+inline constexpr CellKind kCtlRoleCombo{14341};
+inline constexpr CellKind kCtlResourceCombo{14346};
+inline constexpr CellKind kCtlRoleTypeList{14310};
 inline constexpr UINT kListRoleTypeList = 15310;
-inline constexpr WORD kCtlRoleAssociationList = 14575;
+inline constexpr CellKind kCtlRoleAssociationList{14575};
 }  // namespace pm::gridcells
 
 // What the role grids keep as a check-list cell's item data (the column
@@ -29,7 +30,8 @@ using XVRoleAssociationArray = std::vector<CRDAssociation>;
 
 class XVCGXRoleCombo : public XVCGXStandardComboBox {
  public:
-  explicit XVCGXRoleCombo(CGXGridCore* grid, UINT id = pm::gridcells::kCtlRoleCombo);
+  explicit XVCGXRoleCombo(CGXGridCore* grid,
+                          pm::gridcells::CellKind id = pm::gridcells::kCtlRoleCombo);
   // The roles of the role group in the row header's attribute 14312.
   XVBaseNameListIter* GetChoiceIterator() override;
   // The kit's Delete first, then the role cell (column 1) is emptied and
@@ -45,7 +47,8 @@ class XVCGXRoleCombo : public XVCGXStandardComboBox {
 
 class XVCGXResourceCombo : public XVCGXStandardComboBox {
  public:
-  explicit XVCGXResourceCombo(CGXGridCore* grid, UINT id = pm::gridcells::kCtlResourceCombo);
+  explicit XVCGXResourceCombo(CGXGridCore* grid,
+                              pm::gridcells::CellKind id = pm::gridcells::kCtlResourceCombo);
   XVBaseNameListIter* GetChoiceIterator() override;
   // The kit's Delete first, then the combo's own cell is emptied.
   BOOL OnDeleteCell() override;
@@ -53,7 +56,8 @@ class XVCGXResourceCombo : public XVCGXStandardComboBox {
 
 class XVCGXRoleTypeListCtrl : public XVCheckListCell {
  public:
-  XVCGXRoleTypeListCtrl(CGXGridCore* grid, UINT id = pm::gridcells::kCtlRoleTypeList,
+  XVCGXRoleTypeListCtrl(CGXGridCore* grid,
+                        pm::gridcells::CellKind id = pm::gridcells::kCtlRoleTypeList,
                         UINT listId = pm::gridcells::kListRoleTypeList);
   void OnFillDroppedList(CGXListBox* list) override;
   void OnStoreDroppedList(CGXListBox* list) override;
@@ -69,8 +73,9 @@ class XVCGXRoleTypeListCtrl : public XVCheckListCell {
 
 class XVCGXRRGAssociationListCtrl : public XVCheckListCell {
  public:
-  XVCGXRRGAssociationListCtrl(CGXGridCore* grid, UINT id = pm::gridcells::kCtlRoleAssociationList,
-                              UINT listId = pm::gridcells::kCtlRoleAssociationList);
+  XVCGXRRGAssociationListCtrl(CGXGridCore* grid,
+                              pm::gridcells::CellKind id = pm::gridcells::kCtlRoleAssociationList,
+                              UINT listId = NumberOf(pm::gridcells::kCtlRoleAssociationList));
   void OnFillDroppedList(CGXListBox* list) override;
   void OnStoreDroppedList(CGXListBox* list) override;
   BOOL StoreStyle(ROWCOL row, ROWCOL col, const CGXStyle* style, GXModifyType mode, int type,

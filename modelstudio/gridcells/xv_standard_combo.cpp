@@ -13,8 +13,8 @@ using namespace pm::gridcells;
 
 // --- XVCGXStandardComboBox ---
 
-XVCGXStandardComboBox::XVCGXStandardComboBox(CGXGridCore* grid, UINT id)
-    : CGXComboBox(grid, id, id, id, GXCOMBO_TEXTFIT) {}
+XVCGXStandardComboBox::XVCGXStandardComboBox(CGXGridCore* grid, pm::gridcells::CellKind id)
+    : CGXComboBox(grid, NumberOf(id), NumberOf(id), NumberOf(id), GXCOMBO_TEXTFIT) {}
 
 XVCGXStandardComboBox::~XVCGXStandardComboBox() = default;
 
@@ -98,8 +98,9 @@ BOOL XVCGXStandardComboBox::LButtonDblClk(UINT, POINT) {
 
 // --- XVCGXStatusCombo ---
 
-XVCGXStatusCombo::XVCGXStatusCombo(CGXGridCore* grid, UINT id, UINT listId)
-    : CGXComboBox(grid, id, id, listId, GXCOMBO_ZEROBASED | GXCOMBO_DISPLAYCHOICE) {}
+XVCGXStatusCombo::XVCGXStatusCombo(CGXGridCore* grid, pm::gridcells::CellKind id, UINT listId)
+    : CGXComboBox(grid, NumberOf(id), NumberOf(id), listId,
+                  GXCOMBO_ZEROBASED | GXCOMBO_DISPLAYCHOICE) {}
 
 void XVCGXStatusCombo::OnFillDroppedList(CGXListBox* list) {
   if (!list) return;
@@ -128,7 +129,8 @@ void XVCGXStatusCombo::OnStoreDroppedList(CGXListBox* list) {
 
 // --- spin and real edits ---
 
-XVCGXSpinEdit::XVCGXSpinEdit(CGXGridCore* grid, UINT id) : CGXSpinEdit(grid, id) {}
+XVCGXSpinEdit::XVCGXSpinEdit(CGXGridCore* grid, pm::gridcells::CellKind id)
+    : CGXSpinEdit(grid, NumberOf(id)) {}
 
 BOOL XVCGXSpinEdit::Store() {
   const BOOL stored = CGXSpinEdit::Store();
@@ -136,7 +138,8 @@ BOOL XVCGXSpinEdit::Store() {
   return stored;
 }
 
-CXVCGXSpinIntegerEdit::CXVCGXSpinIntegerEdit(CGXGridCore* grid, UINT id) : CGXSpinEdit(grid, id) {}
+CXVCGXSpinIntegerEdit::CXVCGXSpinIntegerEdit(CGXGridCore* grid, pm::gridcells::CellKind id)
+    : CGXSpinEdit(grid, NumberOf(id)) {}
 
 BOOL CXVCGXSpinIntegerEdit::IsIntegerText(const std::string& text) {
   // 0 start, 1 after a sign, 2 in digits, 4 refused.
@@ -170,7 +173,7 @@ void CXVCGXSpinIntegerEdit::SetIntValue(LONG value) {
   SetCurrentText(text);
 }
 
-CXVPosNumSpinEdit::CXVPosNumSpinEdit(CGXGridCore* grid, UINT id)
+CXVPosNumSpinEdit::CXVPosNumSpinEdit(CGXGridCore* grid, pm::gridcells::CellKind id)
     : CXVCGXSpinIntegerEdit(grid, id) {}
 
 BOOL CXVPosNumSpinEdit::ValidateString(const std::string& text) {
@@ -183,7 +186,8 @@ BOOL CXVPosNumSpinEdit::OnChar(char c) {
   return CXVCGXSpinIntegerEdit::OnChar(c);
 }
 
-CXVCGXRealEdit::CXVCGXRealEdit(CGXGridCore* grid, UINT id) : CGXEditControl(grid, id) {}
+CXVCGXRealEdit::CXVCGXRealEdit(CGXGridCore* grid, pm::gridcells::CellKind id)
+    : CGXEditControl(grid, NumberOf(id)) {}
 
 BOOL CXVCGXRealEdit::ValidateString(const std::string&) {
   // Every character typed stays: the text is judged as a whole when the

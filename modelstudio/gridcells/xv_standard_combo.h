@@ -6,15 +6,17 @@
 #include <memory>
 #include <string>
 
+#include "modelstudio/gridcells/cell_kinds.h"
+#include "modelstudio/gridcells/xv_base_grid_core.h"
 #include "platform/qt/gridcontrols.h"
 #include "procdata/core/name_list_iter.h"
 #include "uiresources/string_ids.h"
 
 namespace pm::gridcells {
-inline constexpr WORD kCtlStatusCombo = 14280;
+inline constexpr CellKind kCtlStatusCombo{14280};
 inline constexpr UINT kListStatusCombo = 15280;
-inline constexpr WORD kCtlPosNumSpin = 14197;
-inline constexpr WORD kCtlStoreSpin = 14319;
+inline constexpr CellKind kCtlPosNumSpin{14197};
+inline constexpr CellKind kCtlStoreSpin{14319};
 // Sent to the grid's window after a spin cell stored its value.
 inline constexpr UINT kMsgSpinStored = 0x0400 + 5;
 // The status words by string number, in list order; 14177 when none.
@@ -29,7 +31,7 @@ inline constexpr UINT kStatusUnknown = 14177;
 // the cell's value.
 class XVCGXStandardComboBox : public CGXComboBox {
  public:
-  XVCGXStandardComboBox(CGXGridCore* grid, UINT id);
+  XVCGXStandardComboBox(CGXGridCore* grid, pm::gridcells::CellKind id);
   ~XVCGXStandardComboBox() override;
 
   // The position from 0 of the first choice tagged `id`, its name in
@@ -53,7 +55,7 @@ class XVCGXStandardComboBox : public CGXComboBox {
 // "PUBLICATION"; the cell's value is the chosen word.
 class XVCGXStatusCombo : public CGXComboBox {
  public:
-  XVCGXStatusCombo(CGXGridCore* grid, UINT id = pm::gridcells::kCtlStatusCombo,
+  XVCGXStatusCombo(CGXGridCore* grid, pm::gridcells::CellKind id = pm::gridcells::kCtlStatusCombo,
                    UINT listId = pm::gridcells::kListStatusCombo);
   void OnFillDroppedList(CGXListBox* list) override;
   void OnStoreDroppedList(CGXListBox* list) override;
@@ -68,7 +70,7 @@ class XVCGXStatusCombo : public CGXComboBox {
 // A spin cell that tells the grid's window (0x405) when it stored a value.
 class XVCGXSpinEdit : public CGXSpinEdit {
  public:
-  XVCGXSpinEdit(CGXGridCore* grid, UINT id = pm::gridcells::kCtlStoreSpin);
+  XVCGXSpinEdit(CGXGridCore* grid, pm::gridcells::CellKind id = pm::gridcells::kCtlStoreSpin);
   BOOL Store() override;
 };
 
@@ -76,7 +78,7 @@ class XVCGXSpinEdit : public CGXSpinEdit {
 // the text when the edit ends; the arrows step the number.
 class CXVCGXSpinIntegerEdit : public CGXSpinEdit {
  public:
-  CXVCGXSpinIntegerEdit(CGXGridCore* grid, UINT id);
+  CXVCGXSpinIntegerEdit(CGXGridCore* grid, pm::gridcells::CellKind id);
   BOOL ValidateString(const std::string& text) override;
   // The editing text as a number (0 when it is none).
   LONG GetIntValue() const;
@@ -89,7 +91,7 @@ class CXVCGXSpinIntegerEdit : public CGXSpinEdit {
 // text is still checked as a whole number with its sign).
 class CXVPosNumSpinEdit : public CXVCGXSpinIntegerEdit {
  public:
-  CXVPosNumSpinEdit(CGXGridCore* grid, UINT id = pm::gridcells::kCtlPosNumSpin);
+  CXVPosNumSpinEdit(CGXGridCore* grid, pm::gridcells::CellKind id = pm::gridcells::kCtlPosNumSpin);
   BOOL OnChar(char c) override;
   BOOL ValidateString(const std::string& text) override;
 };
@@ -98,6 +100,6 @@ class CXVPosNumSpinEdit : public CXVCGXSpinIntegerEdit {
 // it when the edit ends.
 class CXVCGXRealEdit : public CGXEditControl {
  public:
-  CXVCGXRealEdit(CGXGridCore* grid, UINT id = 14196);
+  CXVCGXRealEdit(CGXGridCore* grid, pm::gridcells::CellKind id = pm::gridcells::kCtlRealEdit);
   BOOL ValidateString(const std::string& text) override;
 };

@@ -78,8 +78,8 @@ using namespace pm::gridcells;
 
 // --- what the check lists share ---
 
-XVCheckListCell::XVCheckListCell(CGXGridCore* grid, UINT id, UINT listId)
-    : CGXCheckListComboBox(grid, id, listId) {}
+XVCheckListCell::XVCheckListCell(CGXGridCore* grid, pm::gridcells::CellKind id, UINT listId)
+    : CGXCheckListComboBox(grid, NumberOf(id), listId) {}
 
 CGXStyle XVCheckListCell::OwnStyle() const {
   CGXStyle style;
@@ -141,7 +141,8 @@ void XVCheckListCell::Draw(HDC dc, const RECT& rect, ROWCOL row, ROWCOL col,
 
 // --- XVCGXMultiSelectUdpControl ---
 
-XVCGXMultiSelectUdpControl::XVCGXMultiSelectUdpControl(CGXGridCore* grid, UINT id, UINT listId)
+XVCGXMultiSelectUdpControl::XVCGXMultiSelectUdpControl(CGXGridCore* grid,
+                                                       pm::gridcells::CellKind id, UINT listId)
     : XVCheckListCell(grid, id, listId) {}
 
 UdpListCell XVCGXMultiSelectUdpControl::OwnCell() const {
@@ -260,8 +261,9 @@ BOOL XVCGXMultiSelectUdpControl::OnDeleteCell() {
 
 // --- XVCGXSingleSelectUdpControl ---
 
-XVCGXSingleSelectUdpControl::XVCGXSingleSelectUdpControl(CGXGridCore* grid, UINT id, UINT listId)
-    : CGXComboBox(grid, id, id, listId, GXCOMBO_TEXTFIT) {}
+XVCGXSingleSelectUdpControl::XVCGXSingleSelectUdpControl(CGXGridCore* grid,
+                                                         pm::gridcells::CellKind id, UINT listId)
+    : CGXComboBox(grid, NumberOf(id), NumberOf(id), listId, GXCOMBO_TEXTFIT) {}
 
 UdpListCell XVCGXSingleSelectUdpControl::OwnCell() const {
   CGXStyle style;

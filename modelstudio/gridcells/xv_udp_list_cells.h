@@ -41,7 +41,7 @@ std::string MultiSelectDisplayText(const UdpListCell& cell);
 // wraps at its line feeds.
 class XVCheckListCell : public CGXCheckListComboBox {
  public:
-  XVCheckListCell(CGXGridCore* grid, UINT id, UINT listId);
+  XVCheckListCell(CGXGridCore* grid, pm::gridcells::CellKind id, UINT listId);
   BOOL OnStartEditing() override;
   void SetActive(BOOL active) override;
   BOOL LButtonDown(UINT flags, POINT pt) override;
@@ -57,7 +57,8 @@ class XVCheckListCell : public CGXCheckListComboBox {
 
 class XVCGXMultiSelectUdpControl : public XVCheckListCell {
  public:
-  XVCGXMultiSelectUdpControl(CGXGridCore* grid, UINT id = pm::gridcells::kCtlMultiSelectUdp,
+  XVCGXMultiSelectUdpControl(CGXGridCore* grid,
+                             pm::gridcells::CellKind id = pm::gridcells::kCtlMultiSelectUdp,
                              UINT listId = pm::gridcells::kListMultiSelectUdp);
 
   void OnFillDroppedList(CGXListBox* list) override;
@@ -75,7 +76,8 @@ class XVCGXMultiSelectUdpControl : public XVCheckListCell {
 
 class XVCGXSingleSelectUdpControl : public CGXComboBox {
  public:
-  XVCGXSingleSelectUdpControl(CGXGridCore* grid, UINT id = pm::gridcells::kCtlSingleSelectUdp,
+  XVCGXSingleSelectUdpControl(CGXGridCore* grid,
+                              pm::gridcells::CellKind id = pm::gridcells::kCtlSingleSelectUdp,
                               UINT listId = pm::gridcells::kListSingleSelectUdp);
 
   void OnFillDroppedList(CGXListBox* list) override;

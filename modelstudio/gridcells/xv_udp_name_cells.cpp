@@ -26,7 +26,8 @@ void XVUdpNameButtonCell::Launch(const std::string& command) const {
   if (!launcher.Launch(command)) launcher.ReportError();
 }
 
-XVCGXTextWithSpellCheckUdpName::XVCGXTextWithSpellCheckUdpName(CGXGridCore* grid, UINT id)
+XVCGXTextWithSpellCheckUdpName::XVCGXTextWithSpellCheckUdpName(CGXGridCore* grid,
+                                                               pm::gridcells::CellKind id)
     : XVUdpNameButtonCell(grid, id, kMsgBlowupCaption) {}
 
 void XVCGXTextWithSpellCheckUdpName::RunButton(ROWCOL row) {
@@ -54,7 +55,7 @@ void XVCGXTextWithSpellCheckUdpName::RunButton(ROWCOL row) {
     again->SetSel(0, 0);
 }
 
-XVCommandUdpNameControl::XVCommandUdpNameControl(CGXGridCore* grid, UINT id)
+XVCommandUdpNameControl::XVCommandUdpNameControl(CGXGridCore* grid, pm::gridcells::CellKind id)
     : XVUdpNameButtonCell(grid, id, kMsgRunCaption) {}
 
 void XVCommandUdpNameControl::RunButton(ROWCOL row) {
@@ -63,7 +64,7 @@ void XVCommandUdpNameControl::RunButton(ROWCOL row) {
   if (!command.empty()) Launch(command);
 }
 
-XVCmdSetUdpNameControl::XVCmdSetUdpNameControl(CGXGridCore* grid, UINT id)
+XVCmdSetUdpNameControl::XVCmdSetUdpNameControl(CGXGridCore* grid, pm::gridcells::CellKind id)
     : XVUdpNameButtonCell(grid, id, kMsgRunCaption) {}
 
 void XVCmdSetUdpNameControl::RunButton(ROWCOL row) {
@@ -81,7 +82,7 @@ void XVCmdSetUdpNameControl::RunButton(ROWCOL row) {
   }
 }
 
-XVCGXUDPTypeCombo::XVCGXUDPTypeCombo(CGXGridCore* grid, UINT id)
+XVCGXUDPTypeCombo::XVCGXUDPTypeCombo(CGXGridCore* grid, pm::gridcells::CellKind id)
     : XVCGXStandardComboBox(grid, id) {}
 
 XVBaseNameListIter* XVCGXUDPTypeCombo::GetChoiceIterator() {

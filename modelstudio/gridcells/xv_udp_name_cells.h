@@ -3,13 +3,14 @@
 // the same row ("^" opens the text field editor on a paragraph text, ">>"
 // runs a command or the chosen command of a command list), and the UDP type
 // combo of the UDP dictionary grid.
+#include "modelstudio/gridcells/cell_kinds.h"
 #include "modelstudio/gridcells/xv_base_grid_core.h"
 #include "modelstudio/gridcells/xv_button_edits.h"
 #include "modelstudio/gridcells/xv_standard_combo.h"
 #include "uiresources/string_ids.h"
 
 namespace pm::gridcells {
-inline constexpr WORD kCtlUdpTypeCombo = 14304;
+inline constexpr CellKind kCtlUdpTypeCombo{14304};
 inline constexpr pm::uiresources::StringId kMsgBlowupCaption = pm::uiresources::kStrCaret;  // "^"
 inline constexpr pm::uiresources::StringId kMsgRunCaption =
     pm::uiresources::kStrGreaterGreater;  // ">>"
@@ -34,25 +35,29 @@ class XVUdpNameButtonCell : public XVCGXBaseNameWithButton {
 
 class XVCGXTextWithSpellCheckUdpName : public XVUdpNameButtonCell {
  public:
-  XVCGXTextWithSpellCheckUdpName(CGXGridCore* grid, UINT id = pm::gridcells::kCtlNameWithBlowup);
+  XVCGXTextWithSpellCheckUdpName(CGXGridCore* grid,
+                                 pm::gridcells::CellKind id = pm::gridcells::kCtlNameWithBlowup);
   void RunButton(ROWCOL row) override;
 };
 
 class XVCommandUdpNameControl : public XVUdpNameButtonCell {
  public:
-  XVCommandUdpNameControl(CGXGridCore* grid, UINT id = pm::gridcells::kCtlCommandUdpName);
+  XVCommandUdpNameControl(CGXGridCore* grid,
+                          pm::gridcells::CellKind id = pm::gridcells::kCtlCommandUdpName);
   void RunButton(ROWCOL row) override;
 };
 
 class XVCmdSetUdpNameControl : public XVUdpNameButtonCell {
  public:
-  XVCmdSetUdpNameControl(CGXGridCore* grid, UINT id = pm::gridcells::kCtlCommandSetUdp);
+  XVCmdSetUdpNameControl(CGXGridCore* grid,
+                         pm::gridcells::CellKind id = pm::gridcells::kCtlCommandSetUdp);
   void RunButton(ROWCOL row) override;
 };
 
 class XVCGXUDPTypeCombo : public XVCGXStandardComboBox {
  public:
-  XVCGXUDPTypeCombo(CGXGridCore* grid, UINT id = pm::gridcells::kCtlUdpTypeCombo);
+  XVCGXUDPTypeCombo(CGXGridCore* grid,
+                    pm::gridcells::CellKind id = pm::gridcells::kCtlUdpTypeCombo);
   // The UDP type names (built once per cell control).
   XVBaseNameListIter* GetChoiceIterator() override;
   // The focus leaves the cell: the grid's window hears of it first.

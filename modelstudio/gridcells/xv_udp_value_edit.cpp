@@ -83,8 +83,9 @@ CUDPGridCore::~CUDPGridCore() = default;
 void CUDPGridCore::OnGridInitialUpdate() {
   CXVBaseGridCore::OnGridInitialUpdate();
   // The name cell of the UDPs without a button is a read-only edit.
-  if (!GetRegisteredControl(kCtlUdpName))
-    RegisterControl(kCtlUdpName, std::make_unique<CGXEditControl>(this, kCtlUdpName));
+  if (!GetRegisteredControl(NumberOf(kCtlUdpName)))
+    RegisterControl(NumberOf(kCtlUdpName),
+                    std::make_unique<CGXEditControl>(this, NumberOf(kCtlUdpName)));
   InitCore();
 }
 
@@ -131,9 +132,10 @@ void CUDPGridCore::OnChangedColWidth(ROWCOL from, ROWCOL to) {
 std::string CUDPGridCore::CellText(ROWCOL row) const {
   CGXStyle style;
   ComposeStyleRowCol(row, 1, &style);
-  const WORD id = style.GetControl();
+  const CellKind id = CellKindOf(style);
   if (id == kCtlMultiSelectUdp || id == kCtlSingleSelectUdp)
-    if (CGXControl* control = GetRegisteredControl(id)) return control->TextForStyle(row, 1, style);
+    if (CGXControl* control = GetRegisteredControl(NumberOf(id)))
+      return control->TextForStyle(row, 1, style);
   return GetValueRowCol(row, 1);
 }
 
@@ -151,7 +153,7 @@ BOOL CUDPGridCore::Load(XVBaseWrapper* wrapper) {
     std::string name;
     it->GetName(name);
     CGXStyle nameStyle;
-    nameStyle.SetControl(kCtlUdpName).SetValue(name).SetReadOnly(TRUE);
+    nameStyle.SetControl(NumberOf(kCtlUdpName)).SetValue(name).SetReadOnly(TRUE);
     SetStyleRowCol(row, 0, nameStyle, gxOverride, 0);
     m_nTargetCol = 0;
     switch (it->GetType()) {

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "modelstudio/arrows/core/arrow_assoc_data.h"
+#include "modelstudio/gridcells/cell_kinds.h"
 #include "modelstudio/gridcells/core/udp_launchers.h"
 #include "modelstudio/gridcells/xv_base_grid_core.h"
 #include "modelstudio/proppages/base/xv_base_dialog.h"
@@ -22,7 +23,7 @@
 
 namespace pm::gridcells {
 // The name cell of a UDP without a button.
-inline constexpr WORD kCtlUdpName = 14192;
+inline constexpr CellKind kCtlUdpName{14192};
 inline constexpr UINT kUdpPage = 514;
 inline constexpr UINT kUdpDialog = 556;
 // "UDPNameWidth": the name column's share of the client width, per mille.

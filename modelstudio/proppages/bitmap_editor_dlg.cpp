@@ -122,11 +122,12 @@ CBitmapGrid::~CBitmapGrid() = default;
 void CBitmapGrid::OnGridInitialUpdate() {
   CXVBaseGridCore::OnGridInitialUpdate();
   EnableUndo(FALSE);
-  RegisterControl(pm::gridcells::kCtlBitmapDisplay, std::make_unique<BitmapPictureCell>(this));
-  RegisterControl(kCtlBitmapName, std::make_unique<BitmapNameCell>(this));
+  RegisterControl(NumberOf(pm::gridcells::kCtlBitmapDisplay),
+                  std::make_unique<BitmapPictureCell>(this));
+  RegisterControl(NumberOf(kCtlBitmapName), std::make_unique<BitmapNameCell>(this));
   GetStylesMap().RegisterUserAttribute(kAttrBitmapIndex, CGXStyle());
   GetStylesMap().RegisterUserAttribute(kAttrDeleted, CGXStyle());
-  StandardStyle().SetControl(kCtlBitmapName).SetUserAttribute(kAttrDeleted, "0");
+  StandardStyle().SetControl(NumberOf(kCtlBitmapName)).SetUserAttribute(kAttrDeleted, "0");
   SetRowCount(0);
   SetColCount(2);
   HideRows(0, 0);
@@ -160,7 +161,7 @@ ROWCOL CBitmapGrid::AddRow(const std::string& name, long index, CRDBitmapImage* 
   const ROWCOL row = GetRowCount() + 1;
   InsertRows(row, 1);
   CGXStyle picture;
-  picture.SetControl(pm::gridcells::kCtlBitmapDisplay);
+  picture.SetControl(NumberOf(pm::gridcells::kCtlBitmapDisplay));
   if (image) picture.SetItemDataPtr(image);
   StoreStyleRowCol(row, kPictureCol, picture, gxOverride);
   CGXStyle text;

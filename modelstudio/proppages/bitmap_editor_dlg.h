@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "modelstudio/gridcells/cell_kinds.h"
 #include "modelstudio/gridcells/xv_base_grid_core.h"
 #include "modelstudio/proppages/base/xv_base_dialog.h"
 #include "modelstudio/proppages/core_grid_wnd.h"
@@ -17,7 +18,7 @@ class CRDBitmapList;
 
 namespace pm::proppages {
 // The name cells: the program's edit cell under the grid's own id.
-inline constexpr WORD kCtlBitmapName = 14358;
+inline constexpr pm::gridcells::CellKind kCtlBitmapName{14358};
 // Column 2's user attributes: the index in the model's list (-1 for an
 // import not stored yet) and the deleted mark.
 inline constexpr WORD kAttrBitmapIndex = 14312;

@@ -79,7 +79,7 @@ void CActivityBoxShapeGridCore::Fill(XVBaseWrapper* wrapper) {
     SetStyleRowCol(row, 0, name, gxOverride, 0);
     const std::size_t entry = static_cast<std::size_t>(kind - 1);
     CGXStyle shape;
-    shape.SetControl(pm::gridcells::kCtlShapeTypeCombo)
+    shape.SetControl(NumberOf(pm::gridcells::kCtlShapeTypeCombo))
         .SetUserAttribute(pm::gridcells::kAttrListSelection,
                           std::to_string(entry < table.size() ? table[entry] : 0));
     SetStyleRowCol(row, 1, shape, gxOverride, 0);

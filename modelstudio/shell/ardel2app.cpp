@@ -435,7 +435,9 @@ BOOL CArdel2App::ReadInstallValue(std::string& value, LPCSTR name, LPCSTR keyPat
   return pm::shell::ReadInstallValue(value, name, keyPath);
 }
 
-BOOL CArdel2App::OpenRecentFile(UINT id) { return pm::shell::OpenRecentFileCommand(*this, id); }
+BOOL CArdel2App::OpenRecentFile(UINT id) {
+  return pm::shell::OpenRecentFileCommand(*this, CommandIdOfNumber(id));
+}
 
 void CArdel2App::LoadToolBarLayout(CFrameWnd* frame) {
   if (frame) frame->LoadBarState(m_strDefaultSection.c_str());
@@ -522,7 +524,8 @@ const pm::platform::ui::MessageMap* CArdel2App::GetMessageMap() const {
       CQNBaseApp::GetMessageMap(),
       {
           OnCommandEntry(NumberOf(kCmdHelpAbout), &CArdel2App::OnAppAbout),
-          OnCommandExEntry(NumberOf(kCmdFileRecentFile), 57631, &CArdel2App::OpenRecentFile),
+          OnCommandExEntry(NumberOf(kCmdRecentFileFirst), NumberOf(kCmdRecentFileLast),
+                           &CArdel2App::OpenRecentFile),
           OnCommandEntry(NumberOf(kCmdHelpTopics), &CArdel2App::OnHelpTopics),
           OnCommandEntry(NumberOf(kCmdHelpWhatsNew), &CArdel2App::OnWhatsNew),
           OnCommandEntry(NumberOf(kCmdHelpHowToUseHelp), &CArdel2App::OnHelpUsingHelp),

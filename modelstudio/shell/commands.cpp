@@ -18,6 +18,9 @@ namespace {
 using N = CommandNeeds;
 using U = CommandUpdate;
 
+// The Report Builder's entry runs on over the recent templates that follow it.
+static_assert(kCmdReportTemplateFirst == CommandIdAt(kCmdToolsReportBuilder, 1));
+
 std::map<CommandId, FrameCommandHandler>& Handlers() {
   static std::map<CommandId, FrameCommandHandler> handlers;
   return handlers;
@@ -87,7 +90,7 @@ const std::vector<FrameCommand>& FrameCommands() {
       {kCmdModelNewModelProperties, kCmdModelNewModelProperties, N::Nothing, U::None, kNoHelp,
        true},
       // Tools
-      {kCmdToolsReportBuilder, kLastRecentReportTemplate, N::Window, U::None, kNoHelp, true},
+      {kCmdToolsReportBuilder, kCmdReportTemplateLast, N::Window, U::None, kNoHelp, true},
       {kCmdToolsReportsModelReport, kCmdToolsReportsModelConsistencyReport, N::Window, U::None,
        kNoHelp, true},
       {kCmdToolsReportsReportPrinterSetup, kCmdToolsReportsReportPrinterSetup, N::Nothing, U::None,

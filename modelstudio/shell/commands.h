@@ -40,11 +40,6 @@ enum class CommandUpdate {
   AutoSave,        // a window with a model, unless it is a repository model while connected
 };
 
-// The last command of the recently used report templates, which follow the
-// Report Builder's own.
-inline constexpr pm::uiresources::CommandId kLastRecentReportTemplate =
-    pm::uiresources::CommandIdOfNumber(NumberOf(pm::uiresources::kCmdToolsReportBuilder) + 10);
-
 struct FrameCommand {
   pm::uiresources::CommandId first;
   pm::uiresources::CommandId last;

@@ -228,10 +228,9 @@ void DgrRightClick(CDgrExplorer& tree, int item, POINT pt) {
       // One picture per pass beside its entries (the menu keeps copies).
       HBITMAP pictures[3] = {};
       for (int p = 0; p < 3; ++p) pictures[p] = LoadBitmap(_rcInst, MAKEINTRESOURCE(13040 + p));
-      for (size_t i = 0;
-           i < entries.size() && i <= NumberOf(kGoToLastCommand) - NumberOf(kGoToFirstCommand);
+      for (UINT i = 0; i < entries.size() && i <= OffsetIn(kGoToFirstCommand, kGoToLastCommand);
            ++i) {
-        const UINT id = static_cast<UINT>(NumberOf(kGoToFirstCommand) + i);
+        const UINT id = NumberOf(pm::uiresources::CommandIdAt(kGoToFirstCommand, i));
         menu.AppendMenu(MF_STRING, id, entries[i].text.c_str());
         if (HBITMAP b = pictures[entries[i].pass]) menu.SetMenuItemBitmaps(id, MF_BYCOMMAND, b, b);
       }
@@ -258,7 +257,7 @@ void DgrGoToCommand(CDgrExplorer& tree, pm::uiresources::CommandId id) {
     CurrentModelScope scope(m);
     entries = GoToMenuEntries(m, ref);
   }
-  const size_t n = NumberOf(id) - NumberOf(kGoToFirstCommand);
+  const size_t n = OffsetIn(kGoToFirstCommand, id);
   if (n < entries.size()) ActivateOrOpen(m, entries[n].diagram);
   FocusTree(tree);
 }

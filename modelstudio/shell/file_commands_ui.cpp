@@ -31,7 +31,6 @@ constexpr CommandId kFileOpen = kCmdFileOpen;
 constexpr CommandId kRepositoryOpen = kCmdQuillonOpen;
 constexpr CommandId kConnection = kCmdQuillonConnection;
 constexpr CommandId kNewModelProperties = kCmdModelNewModelProperties;
-constexpr CommandId kFirstRecentFile = kCmdFileRecentFile;
 
 pm::shell::NoFileOpenWindows g_noOpenWindows;
 pm::shell::FileOpenHost* g_openHost = &g_noOpenWindows;
@@ -182,10 +181,10 @@ void OnModelApiCreate(pm::uiresources::CommandId) {
   AfterApiRequest();
 }
 
-BOOL OpenRecentFileCommand(CArdel2App& app, UINT id) {
+BOOL OpenRecentFileCommand(CArdel2App& app, CommandId id) {
   std::string path;
-  if (app.m_pRecentFileList && id >= NumberOf(kFirstRecentFile))
-    path = (*app.m_pRecentFileList)[static_cast<int>(id - NumberOf(kFirstRecentFile))];
+  if (app.m_pRecentFileList && id >= kCmdRecentFileFirst)
+    path = (*app.m_pRecentFileList)[static_cast<int>(OffsetIn(kCmdRecentFileFirst, id))];
   CMainFrame* frame = app.MainFrame();
   if (!path.empty()) {
     if (OpenRecentModelFile(path) && frame)

@@ -71,8 +71,9 @@ void OnFileOpen(pm::uiresources::CommandId id);
 // kCmdObjectApiOpenNamedFile and kCmdObjectApiCreateModel of the model object API.
 void OnModelApiOpen(pm::uiresources::CommandId id);
 void OnModelApiCreate(pm::uiresources::CommandId id);
-// The recent-file commands 57616 to 57631 of the application.
-BOOL OpenRecentFileCommand(CArdel2App& app, UINT id);
+// The recent-file commands kCmdRecentFileFirst to kCmdRecentFileLast of the
+// application.
+BOOL OpenRecentFileCommand(CArdel2App& app, pm::uiresources::CommandId id);
 
 // Registers the handlers above with the frame and fills the call tables of the
 // Save As dialog, the recent files, autosave and the start-up openers.

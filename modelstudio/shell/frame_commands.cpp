@@ -125,7 +125,7 @@ void OnReportBuilder(pm::uiresources::CommandId id) {
   g_inrptfn = 1;
   SetReportDesignerRunning(true);
   // 0 runs the designer afresh; a recent template runs by its command.
-  const UINT command = id == kCmdToolsReportBuilder ? 0u : static_cast<UINT>(id);
+  const UINT command = id == kCmdToolsReportBuilder ? 0u : NumberOf(id);
   if (g_reportDesigner) g_reportDesigner(g_cww, command);
   SetReportDesignerRunning(false);
   g_inrptfn = 0;
@@ -168,7 +168,7 @@ void OnPreferences(pm::uiresources::CommandId) {
 }
 
 void UpdateReportBuilderItem(CCmdUI* ui) {
-  if (g_reportRollOver != nullptr) g_reportRollOver(ui, 25781);
+  if (g_reportRollOver != nullptr) g_reportRollOver(ui, NumberOf(kCmdReportTemplateFirst));
 }
 
 std::vector<pm::uiresources::CommandId> DictionaryCommandIds() {

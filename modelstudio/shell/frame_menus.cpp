@@ -50,19 +50,20 @@ CMainFrame* Frame() { return dynamic_cast<CMainFrame*>(AfxGetMainWnd()); }
 class MenuEdit : public ContextMenuEdit {
  public:
   explicit MenuEdit(CMenu& menu) : menu_(menu) {}
-  int Find(UINT id) const override {
+  int Find(CommandId id) const override {
     const int n = menu_.GetMenuItemCount();
     for (int i = 0; i < n; ++i) {
-      if (menu_.GetMenuItemID(i) == id) return i;
+      if (menu_.GetMenuItemID(i) == NumberOf(id)) return i;
     }
     return -1;
   }
-  void Delete(UINT id) override { menu_.DeleteMenu(id, MF_BYCOMMAND); }
-  void InsertAt(int position, UINT id, const std::string& text) override {
-    menu_.InsertMenu(static_cast<UINT>(position), MF_BYPOSITION | MF_STRING, id, text.c_str());
+  void Delete(CommandId id) override { menu_.DeleteMenu(NumberOf(id), MF_BYCOMMAND); }
+  void InsertAt(int position, CommandId id, const std::string& text) override {
+    menu_.InsertMenu(static_cast<UINT>(position), MF_BYPOSITION | MF_STRING, NumberOf(id),
+                     text.c_str());
   }
-  void Append(UINT id, const std::string& text) override {
-    menu_.AppendMenu(MF_STRING, id, text.c_str());
+  void Append(CommandId id, const std::string& text) override {
+    menu_.AppendMenu(MF_STRING, NumberOf(id), text.c_str());
   }
 
  private:
@@ -74,8 +75,8 @@ class MenuAddInTarget : public AddInMenuTarget {
  public:
   explicit MenuAddInTarget(CMenu* menu) : menu_(menu) {}
   void AppendSeparator() override { menu_->AppendMenu(MF_SEPARATOR); }
-  void AppendItem(const std::string& text, UINT id, bool enabled) override {
-    menu_->AppendMenu(MF_STRING | (enabled ? MF_ENABLED : MF_GRAYED), id, text.c_str());
+  void AppendItem(const std::string& text, CommandId id, bool enabled) override {
+    menu_->AppendMenu(MF_STRING | (enabled ? MF_ENABLED : MF_GRAYED), NumberOf(id), text.c_str());
   }
   AddInMenuTarget* AppendPopup(const std::string& text) override {
     CMenu popup;
@@ -206,8 +207,8 @@ BOOL ShowAdjusted(CMenu* menu, int kind, CommandId uowItem, CommandId anchor, bo
   s.kind = kind;
   CArdel2App* app = ArdelApp();
   s.displayUow = app != nullptr && app->GetDisplayUOWProp() != FALSE;
-  s.uowItem = NumberOf(uowItem);
-  s.uowAnchor = NumberOf(anchor);
+  s.uowItem = uowItem;
+  s.uowAnchor = anchor;
   s.hasMergeItem = mergeMenu;
   s.mergeFlag = merge != FALSE;
   s.uowText = Text(kStrUOW);
@@ -283,7 +284,7 @@ void CMainFrame::RebuildAddInMenu(CCmdUI* ui) {
   }
   MenuAddInTarget target(menu);
   std::size_t index = 0;
-  UINT next = kAddInFirstItem;
+  CommandId next = kAddInFirstItem;
   AppendAddInItems(target, items, index, next);
 }
 
@@ -339,8 +340,8 @@ LRESULT CMainFrame::OnMeasureItem(WPARAM wParam, LPARAM lParam) {
   }
   int widest = 0;
   if (HDC dc = GetDC()) {
-    for (UINT id = NumberOf(kArrowPrecedence); id <= NumberOf(kArrowReferent); ++id) {
-      const std::string text = Text(ArrowTypeString(CommandIdOfNumber(id)));
+    for (UINT i = 0; i <= OffsetIn(kArrowPrecedence, kArrowReferent); ++i) {
+      const std::string text = Text(ArrowTypeString(CommandIdAt(kArrowPrecedence, i)));
       SIZE size{};
       if (GetTextExtentPoint32(dc, text.c_str(), static_cast<int>(text.size()), &size)) {
         widest = std::max(widest, static_cast<int>(size.cx));

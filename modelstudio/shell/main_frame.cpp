@@ -156,7 +156,7 @@ int CMainFrame::OnCreate() {
   statusBar_.SetPaneInfo(1, id1, style1, width * 4);
   if (dockExplorer_ && !CreateDockExplorer(*this, *dockExplorer_)) return -1;
   SetUpToolbars();
-  g_activeditor = static_cast<int>(NumberOf(kCmdActivityDefinitionNote));
+  g_activeditor = kCmdActivityDefinitionNote;
   // The docking and toolbar layout of the last run.
   if (CArdel2App* app = ArdelApp()) app->LoadToolBarLayout(this);
   if (QMenuBar* bar = MenuBar())
@@ -252,9 +252,9 @@ void CMainFrame::ShowArrowTypeButton(BYTE arrowType) {
   const bool ordinary =
       d == nullptr || HasArrowTypeTools(PaletteFor(meth, d->kind == kDiagNodeTree));
   if (ordinary) {
-    for (UINT id = NumberOf(kCmdPrecedenceArrowTool); id <= NumberOf(kCmdReferentArrowTool); ++id)
-      box->HideButton(id, TRUE);
-    box->HideButton(NumberOf(kCmdPrecedenceArrowTool) + static_cast<UINT>(type), FALSE);
+    for (UINT i = 0; i <= OffsetIn(kCmdPrecedenceArrowTool, kCmdReferentArrowTool); ++i)
+      box->HideButton(NumberOf(CommandIdAt(kCmdPrecedenceArrowTool, i)), TRUE);
+    box->HideButton(NumberOf(CommandIdAt(kCmdPrecedenceArrowTool, static_cast<UINT>(type))), FALSE);
   }
   RecalcLayout();
 }
@@ -567,8 +567,8 @@ void CMainFrame::SetStatusText(const std::string& text) {
   SetMessageText(text.c_str());
 }
 
-void CMainFrame::ShowStatusMessage(UINT stringId) {
-  std::string text = Text(pm::uiresources::PromptOf(stringId), "");
+void CMainFrame::ShowStatusMessage(pm::uiresources::StringId stringId) {
+  std::string text = Text(stringId, "");
   const size_t cut = text.find('\n');
   if (cut != std::string::npos) text.resize(cut);
   SetStatusText(text);

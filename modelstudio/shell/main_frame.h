@@ -11,6 +11,7 @@
 #include "platform/qt/qt_frame.h"
 #include "platform/qt/qt_menu.h"
 #include "uiresources/command_ids.h"
+#include "uiresources/string_ids.h"
 
 class CDocTemplate;
 struct sModel;
@@ -33,7 +34,7 @@ class CMainFrame : public CMDIFrameWnd {
   void SetStatusText(const std::string& text);
   // The string of the table cut at its first line feed (a menu prompt
   // without its tooltip), as SetStatusText shows it.
-  void ShowStatusMessage(UINT stringId);
+  void ShowStatusMessage(pm::uiresources::StringId stringId);
   // Checks or unchecks the item of the command in the menu.
   void SetMenuCheck(CMenu* menu, pm::uiresources::CommandId id, BOOL check);
   // The active MDI child, or null (never the frame itself).

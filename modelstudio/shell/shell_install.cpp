@@ -139,12 +139,13 @@ void InstallFrameCommands() {
     if (CExplorerTree::CommitLabelEditBeforeSave()) OnFileSaveAll();
   });
   SetFrameCommandHandler(kCmdModelArrowEditor, OnArrowEditor);
-  for (UINT id = NumberOf(kCmdToolsReportsModelReport);
-       id <= NumberOf(kCmdToolsReportsModelConsistencyReport); ++id)
-    SetFrameCommandHandler(pm::uiresources::CommandIdOfNumber(id), OnReport);
+  for (UINT i = 0;
+       i <= OffsetIn(kCmdToolsReportsModelReport, kCmdToolsReportsModelConsistencyReport); ++i)
+    SetFrameCommandHandler(CommandIdAt(kCmdToolsReportsModelReport, i), OnReport);
   SetFrameCommandHandler(kCmdToolsPreferences, OnPreferences);
-  for (UINT id = NumberOf(kCmdToolsReportBuilder); id <= NumberOf(kLastRecentReportTemplate); ++id)
-    SetFrameCommandHandler(pm::uiresources::CommandIdOfNumber(id), OnReportBuilder);
+  SetFrameCommandHandler(kCmdToolsReportBuilder, OnReportBuilder);
+  for (UINT i = 0; i <= OffsetIn(kCmdReportTemplateFirst, kCmdReportTemplateLast); ++i)
+    SetFrameCommandHandler(CommandIdAt(kCmdReportTemplateFirst, i), OnReportBuilder);
   // The Report Builder item lists the recently used report templates.
   SetFrameUpdateHandler(kCmdToolsReportBuilder, UpdateReportBuilderItem);
   SetFrameCommandHandler(kCmdToolsAutoSave, OnAutoSaveSetup);
@@ -153,9 +154,10 @@ void InstallFrameCommands() {
 }
 
 void InstallFrameMenuCommands() {
-  for (UINT id = NumberOf(kCmdQuillonOpen); id <= NumberOf(kCmdQuillonSynchronizer); ++id) {
-    SetFrameCommandHandler(pm::uiresources::CommandIdOfNumber(id), RunRepositoryMenuCommand);
-    SetFrameUpdateHandler(pm::uiresources::CommandIdOfNumber(id), UpdateRepositoryMenuCommand);
+  for (UINT i = 0; i <= OffsetIn(kCmdQuillonOpen, kCmdQuillonSynchronizer); ++i) {
+    const CommandId id = CommandIdAt(kCmdQuillonOpen, i);
+    SetFrameCommandHandler(id, RunRepositoryMenuCommand);
+    SetFrameUpdateHandler(id, UpdateRepositoryMenuCommand);
   }
   SetFrameCommandHandler(kAddInCustomize, [](pm::uiresources::CommandId) {
     if (CMainFrame* f = Frame()) f->RunAddInManager(kAddInCustomize);
@@ -163,15 +165,14 @@ void InstallFrameMenuCommands() {
   SetFrameUpdateHandler(kAddInCustomize, [](CCmdUI* ui) {
     if (CMainFrame* f = Frame()) f->RebuildAddInMenu(ui);
   });
-  for (UINT id = NumberOf(kAddInFirstId); id <= NumberOf(kAddInLastId); ++id) {
-    SetFrameCommandHandler(pm::uiresources::CommandIdOfNumber(id),
-                           [](pm::uiresources::CommandId command) {
-                             if (CMainFrame* f = Frame()) f->RunAddInManager(command);
-                           });
+  for (UINT i = 0; i <= OffsetIn(kAddInFirstId, kAddInLastId); ++i) {
+    SetFrameCommandHandler(CommandIdAt(kAddInFirstId, i), [](pm::uiresources::CommandId command) {
+      if (CMainFrame* f = Frame()) f->RunAddInManager(command);
+    });
   }
-  for (UINT id = NumberOf(kCmdModelDefaultFontsContextActivity);
-       id <= NumberOf(kCmdModelDefaultFontsReportText); ++id) {
-    SetFrameCommandHandler(pm::uiresources::CommandIdOfNumber(id),
+  for (UINT i = 0;
+       i <= OffsetIn(kCmdModelDefaultFontsContextActivity, kCmdModelDefaultFontsReportText); ++i) {
+    SetFrameCommandHandler(CommandIdAt(kCmdModelDefaultFontsContextActivity, i),
                            [](pm::uiresources::CommandId command) {
                              CMainFrame* f = Frame();
                              RunFontCommand(command, f != nullptr ? f->m_hWnd : nullptr);
@@ -183,12 +184,12 @@ void InstallFrameMenuCommands() {
     RunFontCommand(command, f != nullptr ? f->m_hWnd : nullptr);
     if (f != nullptr) f->UpdateWindow();
   });
-  for (UINT id = NumberOf(kArrowPrecedence); id <= NumberOf(kArrowReferent); ++id) {
-    SetFrameCommandHandler(pm::uiresources::CommandIdOfNumber(id),
-                           [](pm::uiresources::CommandId command) {
-                             if (CMainFrame* f = Frame()) f->OnArrowType(command);
-                           });
-    SetFrameUpdateHandler(pm::uiresources::CommandIdOfNumber(id), [](CCmdUI* ui) {
+  for (UINT i = 0; i <= OffsetIn(kArrowPrecedence, kArrowReferent); ++i) {
+    const CommandId id = CommandIdAt(kArrowPrecedence, i);
+    SetFrameCommandHandler(id, [](pm::uiresources::CommandId command) {
+      if (CMainFrame* f = Frame()) f->OnArrowType(command);
+    });
+    SetFrameUpdateHandler(id, [](CCmdUI* ui) {
       if (CMainFrame* f = Frame()) f->OnUpdateArrowType(ui);
     });
   }

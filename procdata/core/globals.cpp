@@ -71,7 +71,7 @@ int g_sclk = 100;
 int g_sclbk = 100;
 
 // Diagram editor state.
-int g_activeditor = {};
+pm::uiresources::CommandId g_activeditor = {};
 int g_activid = {};
 int g_icomid = {};
 BYTE g_extype = {};

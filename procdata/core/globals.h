@@ -14,6 +14,7 @@
 #include "procdata/core/diagram.h"
 #include "procdata/core/model.h"
 #include "procdata_export.h"
+#include "uiresources/command_ids.h"
 
 // The report table of the main program's built-in reports; only it looks inside.
 struct sRpts;
@@ -177,7 +178,7 @@ PROCDATA_API extern int g_sclbk;
 // Diagram editor state.
 // Command id of the activity editor a box double-click opens; set at start-up and by the editor
 // commands.
-PROCDATA_API extern int g_activeditor;
+PROCDATA_API extern pm::uiresources::CommandId g_activeditor;
 // Activity id of the box the current box command works on (-1 none); set by box commands and the
 // External Reference dialog.
 PROCDATA_API extern int g_activid;

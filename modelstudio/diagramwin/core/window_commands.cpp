@@ -56,9 +56,9 @@ constexpr PageCommand kBoxExplorerCommands[] = {{kCmdTreeControlName, 501},
                                                 {kCmdTreeControlFont, 512},
                                                 {kCmdTreeControlColor, 515},
                                                 // Box commands no menu item holds.
-                                                {CommandIdOfNumber(25571), 459},
-                                                {CommandIdOfNumber(25572), 560},
-                                                {CommandIdOfNumber(25573), 505}};
+                                                {kCmdTreeControlBoxStyle, 459},
+                                                {kCmdTreeControlRoles, 560},
+                                                {kCmdTreeControlStatus, 505}};
 
 template <std::size_t N>
 int PageOf(const PageCommand (&table)[N], CommandId id) {
@@ -130,7 +130,7 @@ BYTE* DisplayToggleOption(sModel* m, CommandId id, BYTE* bit) {
     case kCmdDisplayActivityNumber:
     case kCmdDisplayDataStoreNumber:
     case kCmdDisplayExternalNumber:
-      if (bit) *bit = static_cast<BYTE>(1u << (NumberOf(id) - NumberOf(kCmdDisplayActivityNumber)));
+      if (bit) *bit = static_cast<BYTE>(1u << OffsetIn(kCmdDisplayActivityNumber, id));
       return &m->showactnums;
     case kCmdDisplayTunnelSymbol:
       return &m->showtunnel;
@@ -200,7 +200,7 @@ BOOL EditingOptionChecked(const sModel* m, CommandId id) {
     case kCmdNoArrowBreaks:
     case kCmdBreakHorizontalArrows:
     case kCmdBreakVerticalArrows:
-      return NumberOf(kCmdNoArrowBreaks) + m->icombreak == NumberOf(id);
+      return CommandIdAt(kCmdNoArrowBreaks, m->icombreak) == id;
     default:
       return FALSE;
   }

@@ -163,7 +163,7 @@ TEST_F(ExchangeTest, AnImportedListTypeRebuildsTheUdpRowsSettingsAndValueCells) 
   EXPECT_EQ(Attr(row, type, kAttrSelection), "12");
   EXPECT_EQ(Cell(row, settings).GetControl(), 14197);
   EXPECT_EQ(g.GetValueRowCol(row, settings), "3");
-  EXPECT_EQ(Cell(row, value).GetControl(), kCtlUdpListButton);
+  EXPECT_EQ(Cell(row, value).GetControl(), NumberOf(kCtlUdpListButton));
   ASSERT_NE(ListOf(row), nullptr);
   EXPECT_EQ(ListOf(row)->CountLiveValues(), 2);
 

@@ -86,7 +86,7 @@ TEST_F(NumberColumnTest, TheEmptyRowProposesTheCounterOrOneAboveTheLargestInUse)
     EXPECT_EQ(g.GetValueRowCol(g.GetRowCount(), col), c.proposed);
     CGXStyle style;
     g.ComposeStyleRowCol(g.GetRowCount(), col, &style);
-    EXPECT_EQ(style.GetControl(), pm::gridcells::kCtlPosNumSpin);
+    EXPECT_EQ(style.GetControl(), pm::gridcells::NumberOf(pm::gridcells::kCtlPosNumSpin));
     EXPECT_EQ(style.GetUserAttribute(GX_IDS_UA_SPINBOUND_MIN), "1");
   }
 }
@@ -309,7 +309,7 @@ TEST_F(EntityColumnTest, TheNewRowIsSetUpOnlyFromEntitiesThatExist) {
   const ROWCOL col = none.FindColumnOfKind(40);
   CGXStyle style;
   none.ComposeStyleRowCol(none.GetRowCount(), col, &style);
-  EXPECT_NE(style.GetControl(), pm::gridcells::kCtlEntityCombo);
+  EXPECT_NE(style.GetControl(), pm::gridcells::NumberOf(pm::gridcells::kCtlEntityCombo));
   EXPECT_EQ(none.GetValueRowCol(none.GetRowCount(), col), "");
   // A remembered entity deleted since: the first entity that is left.
   CDictionaryCore& g = Attributes();

@@ -49,7 +49,7 @@ TEST_F(UdpGridTest, LoadedRowsShowTheirTypeAndSettings) {
     EXPECT_EQ(core->GetValueRowCol(r, settings), c.settingsValue);
   }
   EXPECT_EQ(Cell(RowOf("LongDate"), settings).GetUserAttribute(GX_IDS_UA_CHOICELIST), "Long Date");
-  EXPECT_EQ(Cell(RowOf("Many"), value).GetControl(), kCtlUdpListButton);
+  EXPECT_EQ(Cell(RowOf("Many"), value).GetControl(), NumberOf(kCtlUdpListButton));
   EXPECT_EQ(core->GetValueRowCol(RowOf("Many"), value), "Edit List");
 
   Def("Unread", XVUdpDataType::kReal, 5);
@@ -96,7 +96,7 @@ TEST_F(UdpGridTest, ChangingTheTypeRebuildsTheSettingsAndValueCells) {
   const ROWCOL flag = RowOf("Flag");
   ChooseType(d, flag, 15);  // Integer List, multiple selections
   EXPECT_TRUE(GreyStatic(flag, settings));
-  EXPECT_EQ(Cell(flag, value).GetControl(), kCtlUdpListButton);
+  EXPECT_EQ(Cell(flag, value).GetControl(), NumberOf(kCtlUdpListButton));
   EXPECT_EQ(g.GetValueRowCol(flag, value), "Edit List");
   ASSERT_NE(ListOf(flag), nullptr);
   EXPECT_EQ(ListOf(flag)->entries(), 0u);

@@ -74,10 +74,11 @@ class FixedNames : public XVBaseNameListIter {
   std::size_t next_ = 0;
 };
 
-constexpr WORD kTestCombo = 30001;
+constexpr pm::gridcells::CellKind kTestComboKind{30001};
+constexpr WORD kTestCombo = NumberOf(kTestComboKind);
 class TestCombo : public XVCGXStandardComboBox {
  public:
-  explicit TestCombo(CGXGridCore* grid) : XVCGXStandardComboBox(grid, kTestCombo) {}
+  explicit TestCombo(CGXGridCore* grid) : XVCGXStandardComboBox(grid, kTestComboKind) {}
   XVBaseNameListIter* GetChoiceIterator() override {
     if (!m_pChoiceIter)
       m_pChoiceIter = std::make_unique<FixedNames>(std::vector<std::pair<std::string, DWORD>>{
@@ -192,9 +193,9 @@ TEST_F(GridCellsTest, AStyleStoredElsewhereDoesNotChangeTheCellBeingEdited) {
 }
 
 TEST_F(GridCellsTest, StatusComboListsFourWordsAndRecordsUnknownWhenNothingIsChosen) {
-  Put(1, 1, kCtlStatusCombo, "DRAFT");
+  Put(1, 1, NumberOf(kCtlStatusCombo), "DRAFT");
   ASSERT_TRUE(drv->Activate(1, 1));
-  auto* status = Cell<XVCGXStatusCombo>(kCtlStatusCombo);
+  auto* status = Cell<XVCGXStatusCombo>(NumberOf(kCtlStatusCombo));
   status->ShowDropDown(TRUE);
   EXPECT_EQ(
       Lines(status->List()),
@@ -223,18 +224,18 @@ TEST_F(GridCellsTest, NumberCellsAcceptOnlyTextThatCanStillBecomeTheirNumber) {
     bool accepted;
   };
   const Case cases[] = {
-      {kCtlIntegerSpin, "", true},    {kCtlIntegerSpin, "-", true},
-      {kCtlIntegerSpin, "+", true},   {kCtlIntegerSpin, "12", true},
-      {kCtlIntegerSpin, "+12", true}, {kCtlIntegerSpin, "-7", true},
-      {kCtlIntegerSpin, "1-2", true}, {kCtlIntegerSpin, "--", true},
-      {kCtlIntegerSpin, "1.5", true}, {kCtlIntegerSpin, "-1-", true},
-      {kCtlIntegerSpin, "a", true},   {kCtlPosNumSpin, "-3", true},
-      {kCtlPosNumSpin, "3-", false},  {kCtlPosNumSpin, "1.5", false},
-      {kCtlPosNumSpin, "a", false},   {kCtlRealEdit, "", true},
-      {kCtlRealEdit, "-", true},      {kCtlRealEdit, "1.", true},
-      {kCtlRealEdit, "-2.25", true},  {kCtlRealEdit, "1..2", true},
-      {kCtlRealEdit, "abc", true},    {kCtlRealEdit, "1-", true},
-      {kCtlRealEdit, "1e99", true},   {kCtlRealEdit, "1e999", true},
+      {NumberOf(kCtlIntegerSpin), "", true},    {NumberOf(kCtlIntegerSpin), "-", true},
+      {NumberOf(kCtlIntegerSpin), "+", true},   {NumberOf(kCtlIntegerSpin), "12", true},
+      {NumberOf(kCtlIntegerSpin), "+12", true}, {NumberOf(kCtlIntegerSpin), "-7", true},
+      {NumberOf(kCtlIntegerSpin), "1-2", true}, {NumberOf(kCtlIntegerSpin), "--", true},
+      {NumberOf(kCtlIntegerSpin), "1.5", true}, {NumberOf(kCtlIntegerSpin), "-1-", true},
+      {NumberOf(kCtlIntegerSpin), "a", true},   {NumberOf(kCtlPosNumSpin), "-3", true},
+      {NumberOf(kCtlPosNumSpin), "3-", false},  {NumberOf(kCtlPosNumSpin), "1.5", false},
+      {NumberOf(kCtlPosNumSpin), "a", false},   {NumberOf(kCtlRealEdit), "", true},
+      {NumberOf(kCtlRealEdit), "-", true},      {NumberOf(kCtlRealEdit), "1.", true},
+      {NumberOf(kCtlRealEdit), "-2.25", true},  {NumberOf(kCtlRealEdit), "1..2", true},
+      {NumberOf(kCtlRealEdit), "abc", true},    {NumberOf(kCtlRealEdit), "1-", true},
+      {NumberOf(kCtlRealEdit), "1e99", true},   {NumberOf(kCtlRealEdit), "1e999", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.control) + " \"" + c.text + "\"");
@@ -243,10 +244,10 @@ TEST_F(GridCellsTest, NumberCellsAcceptOnlyTextThatCanStillBecomeTheirNumber) {
 }
 
 TEST_F(GridCellsTest, PositiveSpinDropsTypedSignsButTakesAPastedOne) {
-  Put(1, 1, kCtlPosNumSpin, "");
+  Put(1, 1, NumberOf(kCtlPosNumSpin), "");
   ASSERT_TRUE(drv->Activate(1, 1));
   drv->Type("-3+4");
-  auto* spin = Cell<CXVPosNumSpinEdit>(kCtlPosNumSpin);
+  auto* spin = Cell<CXVPosNumSpinEdit>(NumberOf(kCtlPosNumSpin));
   EXPECT_EQ(spin->GetCurrentText(), "34");
   EXPECT_EQ(spin->GetIntValue(), 34);
   ASSERT_TRUE(drv->Paste("-3"));
@@ -257,7 +258,7 @@ TEST_F(GridCellsTest, PositiveSpinDropsTypedSignsButTakesAPastedOne) {
 }
 
 TEST_F(GridCellsTest, SpinEditTellsTheGridWindowOnlyAfterAStore) {
-  Put(2, 1, kCtlStoreSpin, "1");
+  Put(2, 1, NumberOf(kCtlStoreSpin), "1");
   ASSERT_TRUE(drv->Activate(2, 1));
   ASSERT_TRUE(drv->ClickChild(0));  // up
   EXPECT_TRUE(wnd.sent.empty());
@@ -266,8 +267,8 @@ TEST_F(GridCellsTest, SpinEditTellsTheGridWindowOnlyAfterAStore) {
   ASSERT_EQ(wnd.sent.size(), 1u);
   EXPECT_EQ(std::get<0>(wnd.sent[0]), 0x405u);
   // A store that fails (its row is gone) sends nothing.
-  auto* spin = Cell<XVCGXSpinEdit>(kCtlStoreSpin);
-  Put(3, 1, kCtlStoreSpin, "5");
+  auto* spin = Cell<XVCGXSpinEdit>(NumberOf(kCtlStoreSpin));
+  Put(3, 1, NumberOf(kCtlStoreSpin), "5");
   ASSERT_TRUE(drv->Activate(3, 1));
   grid->SetRowCount(2);
   EXPECT_FALSE(spin->Store());
@@ -293,7 +294,7 @@ class DataBoxTest : public GridCellsTest {
 };
 
 TEST_F(DataBoxTest, WithBothFlagsClearOnlyOtherIsOfferedAndChoosingItSendsItsCommand) {
-  Put(1, 1, kCtlDataBoxArrow, "");
+  Put(1, 1, NumberOf(kCtlDataBoxArrow), "");
   ASSERT_TRUE(drv->Activate(1, 1));
   ClickDataBox(1, [](QDialog& d) {
     EXPECT_FALSE(dlg::ItemOf(d, CDataBoxNameDlg::IDC_TYPE_ENTITY).IsWindowEnabled());
@@ -307,9 +308,9 @@ TEST_F(DataBoxTest, WithBothFlagsClearOnlyOtherIsOfferedAndChoosingItSendsItsCom
 }
 
 TEST_F(DataBoxTest, OkWithoutAChangeOrCancelSendsNothing) {
-  Put(1, 1, kCtlDataBoxArrow, "");
+  Put(1, 1, NumberOf(kCtlDataBoxArrow), "");
   ASSERT_TRUE(drv->Activate(1, 1));
-  Cell<XVCGXDataBoxArrow>(kCtlDataBoxArrow)->SetEntityAllowed(TRUE);
+  Cell<XVCGXDataBoxArrow>(NumberOf(kCtlDataBoxArrow))->SetEntityAllowed(TRUE);
   ClickDataBox(1, [](QDialog& d) {
     EXPECT_TRUE(dlg::ItemOf(d, CDataBoxNameDlg::IDC_TYPE_ENTITY).IsWindowEnabled());
     dlg::Click(d, IDOK);
@@ -322,9 +323,9 @@ TEST_F(DataBoxTest, OkWithoutAChangeOrCancelSendsNothing) {
 }
 
 TEST_F(DataBoxTest, TheArrowSitsLeftOfTheDataBoxButtonWhichOpensNoList) {
-  Put(1, 1, kCtlDataBoxArrow, "");
+  Put(1, 1, NumberOf(kCtlDataBoxArrow), "");
   ASSERT_TRUE(drv->Activate(1, 1));
-  auto* combo = Cell<XVCGXDataBoxArrow>(kCtlDataBoxArrow);
+  auto* combo = Cell<XVCGXDataBoxArrow>(NumberOf(kCtlDataBoxArrow));
   const RECT cell{0, 0, 100, 20};
   combo->OnInitChildren(1, 1, cell);
   const RECT box = combo->DataBoxButton()->GetRect();
@@ -349,9 +350,9 @@ TEST_F(DataBoxTest, TheArrowSitsLeftOfTheDataBoxButtonWhichOpensNoList) {
 
 TEST_F(DataBoxTest, ListCombosOfferTheirNameLists) {
   // The junction types come in the order the junction type list hands out.
-  Put(1, 1, kCtlJunctionCombo, "");
+  Put(1, 1, NumberOf(kCtlJunctionCombo), "");
   ASSERT_TRUE(drv->Activate(1, 1));
-  auto* junction = Cell<XVCGXJunctionCombo>(kCtlJunctionCombo);
+  auto* junction = Cell<XVCGXJunctionCombo>(NumberOf(kCtlJunctionCombo));
   junction->ShowDropDown(TRUE);
   EXPECT_EQ(Lines(junction->List()),
             (std::vector<std::pair<std::string, DWORD_PTR>>{{"Asynchronous AND", 5},
@@ -360,7 +361,7 @@ TEST_F(DataBoxTest, ListCombosOfferTheirNameLists) {
                                                             {"Synchronous OR", 8},
                                                             {"Exclusive OR", 9}}));
   junction->ShowDropDown(FALSE);
-  Put(2, 1, kCtlImportanceCombo, "", "2");
+  Put(2, 1, NumberOf(kCtlImportanceCombo), "", "2");
   EXPECT_EQ(grid->GetValueRowCol(2, 1), "High");
 }
 
@@ -368,7 +369,7 @@ TEST_F(DataBoxTest, ListCombosOfferTheirNameLists) {
 
 TEST_F(GridCellsTest, ButtonCellsKeepTheirButtonAtTheRightAndNeverFloat) {
   const RECT cell{0, 0, 100, 20};
-  for (WORD id : {kCtlDataBoxName, kCtlCommandEdit}) {
+  for (WORD id : {NumberOf(kCtlDataBoxName), NumberOf(kCtlCommandEdit)}) {
     SCOPED_TRACE(id);
     CGXControl* c = grid->GetRegisteredControl(id);
     ASSERT_NE(c, nullptr);
@@ -399,7 +400,7 @@ TEST_F(DataBoxTest, DataBoxNameHelpFollowsTheDictionaryAndIsRestored) {
     } grids;
     grids.view = c.view;
     SetDictionaryGridHost(&grids);
-    Put(1, 1, kCtlDataBoxName, "Orders");
+    Put(1, 1, NumberOf(kCtlDataBoxName), "Orders");
     ASSERT_TRUE(drv->Activate(1, 1));
     g_helpid = pm::uiresources::kHelpNone;
     pm::platform::HelpId during{};
@@ -419,7 +420,7 @@ TEST_F(DataBoxTest, DataBoxNameHelpFollowsTheDictionaryAndIsRestored) {
 
 TEST_F(GridCellsTest, PickingAProgramReplacesTheWholeTextAndSelectsIt) {
   const auto program = pm::test::WriteTempFile("tool.exe", "x");
-  Put(1, 1, kCtlCommandEdit, "old text");
+  Put(1, 1, NumberOf(kCtlCommandEdit), "old text");
   ASSERT_TRUE(drv->Activate(1, 1));
   pm::platform::ui::SetDialogDriver([&](QDialog& d) {
     auto* files = dynamic_cast<QFileDialog*>(&d);
@@ -428,7 +429,7 @@ TEST_F(GridCellsTest, PickingAProgramReplacesTheWholeTextAndSelectsIt) {
     d.accept();
   });
   ASSERT_TRUE(drv->ClickChild(0));
-  auto* edit = Cell<XVCGXCommandEdit>(kCtlCommandEdit);
+  auto* edit = Cell<XVCGXCommandEdit>(NumberOf(kCtlCommandEdit));
   EXPECT_EQ(edit->GetCurrentText(), program.string());
   EXPECT_TRUE(edit->GetModify());
   int start = -1, end = -1;
@@ -447,11 +448,11 @@ TEST_F(GridCellsTest, PickingAProgramReplacesTheWholeTextAndSelectsIt) {
 
 TEST_F(GridCellsTest, DoubleClickRunsTheCommandAndReportsAFailure) {
   ScopedService<ScriptedMessageBox> box;
-  Put(1, 1, kCtlCommandEdit, "");
+  Put(1, 1, NumberOf(kCtlCommandEdit), "");
   EXPECT_TRUE(drv->DoubleClick(1, 1));
   EXPECT_TRUE(box->Calls().empty());
   const std::string missing = (pm::test::TempDir() / "none.exe").string() + " a.txt";
-  Put(1, 1, kCtlCommandEdit, missing.c_str());
+  Put(1, 1, NumberOf(kCtlCommandEdit), missing.c_str());
   box->Answer(IDOK);
   EXPECT_TRUE(drv->DoubleClick(1, 1));
   ASSERT_EQ(box->Calls().size(), 1u);
@@ -468,7 +469,7 @@ TEST_F(GridCellsTest, CheckBoxClickTogglesAndTellsTheGrid) {
   g.SetColCount(1);
   g.SetRowCount(1);
   CGXStyle s;
-  s.SetControl(kCtlCheckBox).SetValue("0");
+  s.SetControl(NumberOf(kCtlCheckBox)).SetValue("0");
   g.SetStyleRowCol(1, 1, s);
   CGXGridDriver d(g);
   ASSERT_TRUE(d.ClickAt(1, 1, POINT{5, 5}));
@@ -481,13 +482,13 @@ TEST_F(GridCellsTest, CheckBoxClickTogglesAndTellsTheGrid) {
 }
 
 TEST_F(GridCellsTest, MultiLineTextStopsBeforeTheScrollBarAndRightClickAsksForAMenu) {
-  auto* text = Cell<XVCGXMultiLineEditControl>(kCtlScrollingText);
+  auto* text = Cell<XVCGXMultiLineEditControl>(NumberOf(kCtlScrollingText));
   const RECT cell{0, 0, 100, 40};
   CGXStyle plain, scrolled;
   scrolled.SetVerticalScrollBar(TRUE);
   EXPECT_EQ(text->GetTextRect(cell, 1, 1, &plain).right, 100);
   EXPECT_EQ(text->GetTextRect(cell, 1, 1, &scrolled).right, 100 - GetSystemMetrics(SM_CXVSCROLL));
-  Put(2, 2, kCtlScrollingText, "notes");
+  Put(2, 2, NumberOf(kCtlScrollingText), "notes");
   ASSERT_TRUE(drv->Activate(2, 2));
   ASSERT_TRUE(drv->RightClickInEditor(POINT{7, 9}));
   ASSERT_EQ(wnd.sent.size(), 1u);
@@ -519,7 +520,7 @@ TEST_F(GridCellsTest, TypedTwoDigitYearsMoveIntoTheWindowPickedOnesNever) {
     SCOPED_TRACE(std::to_string(c.year) + (c.typed ? " typed" : " picked") +
                  (c.attribute ? "" : " without 51038"));
     CGXStyle s;
-    s.SetControl(kCtlDateTime).SetValue("");
+    s.SetControl(NumberOf(kCtlDateTime)).SetValue("");
     s.SetUserAttribute(kAttrDateControl, c.attribute ? "1" : "0");
     ASSERT_TRUE(grid->SetStyleRowCol(1, 1, s));
     ASSERT_TRUE(drv->Activate(1, 1));
@@ -548,7 +549,7 @@ class KeywordCellTest : public GridCellsTest {
     names_ = {"Cost", "", "Quality"};
     categories_ = std::make_unique<CCategoryIterator>(names_);
     CGXStyle s;
-    s.SetControl(kCtlKeywordList).SetItemDataPtr(categories_.get());
+    s.SetControl(NumberOf(kCtlKeywordList)).SetItemDataPtr(categories_.get());
     grid->SetStyleRowCol(1, 1, s);
   }
   ~KeywordCellTest() override { grid.reset(); }
@@ -565,7 +566,7 @@ class KeywordCellTest : public GridCellsTest {
 TEST_F(KeywordCellTest, SetCategoriesShowOnePerLineAndUntickingAllClearsThem) {
   categories_->Bits().setBit(0);
   categories_->Bits().setBit(2);
-  auto* cell = Cell<XVCGXCategoryListCtrl>(kCtlKeywordList);
+  auto* cell = Cell<XVCGXCategoryListCtrl>(NumberOf(kCtlKeywordList));
   CGXStyle s;
   grid->ComposeStyleRowCol(1, 1, &s);
   EXPECT_EQ(cell->TextForStyle(1, 1, s), "Cost\nQuality");
@@ -605,12 +606,12 @@ TEST_F(GridCellsTest, CellsPaintTheirButtonsInTheGridWindow) {
   grid->SetColWidth(0, 0, 24);
   grid->SetColWidth(1, 2, 140);
   grid->SetRowHeight(4, 4, 40);
-  Put(1, 1, kCtlDataBoxArrow, "Orders");
-  Put(1, 2, kCtlDataBoxName, "A long name that stops at the button");
-  Put(2, 1, kCtlCheckBox, "1");
-  Put(2, 2, kCtlStatusCombo, "DRAFT");
+  Put(1, 1, NumberOf(kCtlDataBoxArrow), "Orders");
+  Put(1, 2, NumberOf(kCtlDataBoxName), "A long name that stops at the button");
+  Put(2, 1, NumberOf(kCtlCheckBox), "1");
+  Put(2, 2, NumberOf(kCtlStatusCombo), "DRAFT");
   CGXStyle s;
-  s.SetControl(kCtlScrollingText).SetValue("first line\nsecond line").SetWrapText(TRUE);
+  s.SetControl(NumberOf(kCtlScrollingText)).SetValue("first line\nsecond line").SetWrapText(TRUE);
   s.SetVerticalScrollBar(TRUE);
   grid->SetStyleRowCol(4, 2, s);
   ASSERT_TRUE(drv->Activate(1, 1));

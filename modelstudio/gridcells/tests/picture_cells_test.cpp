@@ -128,7 +128,7 @@ class PictureCellsTest : public pm::test::GridcellsTest {
 // --- shape type combo ---
 
 TEST_F(PictureCellsTest, ShapeComboListsEveryShapeOfTheModelWithoutTextInOrder) {
-  auto* combo = Cell<XVCGXShapeTypeCombo>(kCtlShapeTypeCombo);
+  auto* combo = Cell<XVCGXShapeTypeCombo>(NumberOf(kCtlShapeTypeCombo));
   ASSERT_NE(combo, nullptr) << "the grid core registers the shape combo";
   ASSERT_EQ(combo->List().GetCount(), 45);
   for (int line : {0, 2, 44}) {
@@ -148,22 +148,22 @@ TEST_F(PictureCellsTest, ShapeComboWithoutCurrentModelHasNoLines) {
 }
 
 TEST_F(PictureCellsTest, StoredCodeOfTheThirdShapeSelectsLineTwoAndGivesValueTwo) {
-  auto* combo = Cell<XVCGXShapeTypeCombo>(kCtlShapeTypeCombo);
-  Put(1, 1, kCtlShapeTypeCombo, "2");
+  auto* combo = Cell<XVCGXShapeTypeCombo>(NumberOf(kCtlShapeTypeCombo));
+  Put(1, 1, NumberOf(kCtlShapeTypeCombo), "2");
   EXPECT_EQ(combo->List().GetCurSel(), 2);
   EXPECT_EQ(grid->GetValueRowCol(1, 1), "2");
   // A code that names no line keeps the value and the selection.
-  Put(2, 1, kCtlShapeTypeCombo, "7");
+  Put(2, 1, NumberOf(kCtlShapeTypeCombo), "7");
   grid->SetValueRange(2, 1, "old");
-  Put(2, 1, kCtlShapeTypeCombo, "99");
+  Put(2, 1, NumberOf(kCtlShapeTypeCombo), "99");
   EXPECT_EQ(grid->GetValueRowCol(2, 1), "old");
   EXPECT_EQ(combo->List().GetCurSel(), 7);
 }
 
 TEST_F(PictureCellsTest, ChoosingALineStoresItsCodeAtOnceAndAgainWhenTheFocusGoes) {
-  Put(1, 1, kCtlShapeTypeCombo, "4");
-  Put(2, 1, kCtlShapeTypeCombo, "5");
-  auto* combo = Cell<XVCGXShapeTypeCombo>(kCtlShapeTypeCombo);
+  Put(1, 1, NumberOf(kCtlShapeTypeCombo), "4");
+  Put(2, 1, NumberOf(kCtlShapeTypeCombo), "5");
+  auto* combo = Cell<XVCGXShapeTypeCombo>(NumberOf(kCtlShapeTypeCombo));
   ASSERT_TRUE(drv->Activate(1, 1));
   EXPECT_EQ(combo->RememberedRow(), 1u);
   EXPECT_EQ(combo->List().GetCurSel(), 4) << "the remembered cell selects its line";
@@ -185,8 +185,8 @@ TEST_F(PictureCellsTest, ChoosingALineStoresItsCodeAtOnceAndAgainWhenTheFocusGoe
 }
 
 TEST_F(PictureCellsTest, CellWhoseCodeNamesNoLineIsNotGivenTheCodeOfTheCellBefore) {
-  Put(1, 1, kCtlShapeTypeCombo, "6");
-  Put(2, 1, kCtlShapeTypeCombo, "6");
+  Put(1, 1, NumberOf(kCtlShapeTypeCombo), "6");
+  Put(2, 1, NumberOf(kCtlShapeTypeCombo), "6");
   CGXStyle odd;
   odd.SetUserAttribute(kAttrListSelection, "77");
   grid->StoreStyleRowCol(2, 1, odd, gxOverride);
@@ -202,8 +202,8 @@ TEST_F(PictureCellsTest, OpenListsAreAtLeastFourHundredPixelsTall) {
     LONG bottom;
   };
   const Case cases[] = {{{0, 10, 80, 29}, 410}, {{0, 0, 80, 399}, 400}, {{5, 3, 80, 503}, 503}};
-  auto* shapes = Cell<XVCGXShapeTypeCombo>(kCtlShapeTypeCombo);
-  auto* bitmaps = Cell<XVCGXBitmapCombo>(kCtlBitmapCombo);
+  auto* shapes = Cell<XVCGXShapeTypeCombo>(NumberOf(kCtlShapeTypeCombo));
+  auto* bitmaps = Cell<XVCGXBitmapCombo>(NumberOf(kCtlBitmapCombo));
   ASSERT_NE(bitmaps, nullptr);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.given.bottom);
@@ -216,10 +216,10 @@ TEST_F(PictureCellsTest, OpenListsAreAtLeastFourHundredPixelsTall) {
 }
 
 TEST_F(PictureCellsTest, SelectedLineOfTheOpenListIsDrawnOnTheHighlightWithTheShapeInBackground) {
-  auto* combo = Cell<XVCGXShapeTypeCombo>(kCtlShapeTypeCombo);
+  auto* combo = Cell<XVCGXShapeTypeCombo>(NumberOf(kCtlShapeTypeCombo));
   g_drbkcolor = RGB(250, 240, 10);
   const COLORREF highlight = pm::uicontrols::KWSysColor(COLOR_HIGHLIGHT);
-  Put(1, 1, kCtlShapeTypeCombo, "0");
+  Put(1, 1, NumberOf(kCtlShapeTypeCombo), "0");
   ASSERT_TRUE(drv->Activate(1, 1));
   struct Case {
     const char* name;
@@ -276,8 +276,8 @@ class BitmapComboTest : public PictureCellsTest {
 };
 
 TEST_F(BitmapComboTest, ListWithAHoleGivesEntriesZeroTwoThreeAndTheSecondStoresTwo) {
-  Put(1, 1, kCtlBitmapCombo, "-1", bitmaps);
-  auto* combo = Cell<XVCGXBitmapCombo>(kCtlBitmapCombo);
+  Put(1, 1, NumberOf(kCtlBitmapCombo), "-1", bitmaps);
+  auto* combo = Cell<XVCGXBitmapCombo>(NumberOf(kCtlBitmapCombo));
   ASSERT_TRUE(drv->Activate(1, 1));
   combo->ShowDropDown(TRUE);
   ASSERT_EQ(combo->List().GetCount(), 3);
@@ -299,9 +299,9 @@ TEST_F(BitmapComboTest, ListWithAHoleGivesEntriesZeroTwoThreeAndTheSecondStoresT
 }
 
 TEST_F(BitmapComboTest, CellWithoutListOrWithADeletedIndexListsAndDrawsNothing) {
-  Put(1, 1, kCtlBitmapCombo, "2");
-  Put(2, 1, kCtlBitmapCombo, "1", bitmaps);
-  auto* combo = Cell<XVCGXBitmapCombo>(kCtlBitmapCombo);
+  Put(1, 1, NumberOf(kCtlBitmapCombo), "2");
+  Put(2, 1, NumberOf(kCtlBitmapCombo), "1", bitmaps);
+  auto* combo = Cell<XVCGXBitmapCombo>(NumberOf(kCtlBitmapCombo));
   ASSERT_TRUE(drv->Activate(1, 1));
   combo->ShowDropDown(TRUE);
   EXPECT_EQ(combo->List().GetCount(), 0);
@@ -316,8 +316,8 @@ TEST_F(BitmapComboTest, CellWithoutListOrWithADeletedIndexListsAndDrawsNothing) 
 }
 
 TEST_F(BitmapComboTest, ClosedCellKeepsItsLeftmost34PixelsEmptyAndShowsTheNameAfter) {
-  Put(1, 1, kCtlBitmapCombo, "3", bitmaps);
-  auto* combo = Cell<XVCGXBitmapCombo>(kCtlBitmapCombo);
+  Put(1, 1, NumberOf(kCtlBitmapCombo), "3", bitmaps);
+  auto* combo = Cell<XVCGXBitmapCombo>(NumberOf(kCtlBitmapCombo));
   CGXStyle style;
   grid->ComposeStyleRowCol(1, 1, &style);
   Canvas canvas(120, 32);
@@ -327,7 +327,7 @@ TEST_F(BitmapComboTest, ClosedCellKeepsItsLeftmost34PixelsEmptyAndShowsTheNameAf
   EXPECT_TRUE(canvas.AnyOtherThan(kWhite, 34, 120, 0, 32)) << "the name";
   // While the control edits another cell, this cell still shows its own
   // bitmap's name.
-  Put(2, 1, kCtlBitmapCombo, "0", bitmaps);
+  Put(2, 1, NumberOf(kCtlBitmapCombo), "0", bitmaps);
   ASSERT_TRUE(drv->Activate(2, 1));
   Canvas again(120, 32);
   combo->Draw(again.dc(), RECT{0, 0, 120, 32}, 1, 1, style);
@@ -360,7 +360,7 @@ TEST_F(BitmapComboTest, ClosedCellKeepsItsLeftmost34PixelsEmptyAndShowsTheNameAf
 
 TEST_F(BitmapComboTest, DisplayCellPaintsTheWidthOfTheRowHeightRuleFromTheLeft) {
   auto image = SolidImage(32, 16, "Wide");
-  auto* cell = Cell<CBmpControl>(kCtlBitmapDisplay);
+  auto* cell = Cell<CBmpControl>(NumberOf(kCtlBitmapDisplay));
   ASSERT_NE(cell, nullptr) << "the grid core registers the display cell";
   grid->SetRowHeight(1, 1, 20);
   CGXStyle style;
@@ -388,7 +388,7 @@ TEST_F(BitmapComboTest, DisplayCellWidthRule) {
 
 TEST_F(BitmapComboTest, DisplayCellWithoutItemDataLeavesTheCellAndTinyCellsGetTheirBackground) {
   auto image = SolidImage(8, 8, "Tiny");
-  auto* cell = Cell<CBmpControl>(kCtlBitmapDisplay);
+  auto* cell = Cell<CBmpControl>(NumberOf(kCtlBitmapDisplay));
   {
     Canvas canvas(40, 20);
     CGXStyle none;

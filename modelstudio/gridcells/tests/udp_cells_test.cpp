@@ -164,20 +164,20 @@ TEST_F(UdpCellsTest, MultiSelectShowsTheChosenMembersOnePerLineInSortedOrder) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Put(*c.grid, 1, 1, kCtlMultiSelectUdp, c.data);
+    Put(*c.grid, 1, 1, NumberOf(kCtlMultiSelectUdp), c.data);
     EXPECT_EQ(Shown(*c.grid, 1, 1), c.shown);
     CGXGridDriver drive(*c.grid);
     ASSERT_TRUE(drive.Activate(1, 1));
     std::string value;
-    Cell<XVCGXMultiSelectUdpControl>(*c.grid, kCtlMultiSelectUdp)->GetValue(value);
+    Cell<XVCGXMultiSelectUdpControl>(*c.grid, NumberOf(kCtlMultiSelectUdp))->GetValue(value);
     EXPECT_EQ(value, c.shown) << "the value text is the display text";
     drive.Escape();
   }
   // A bit vector longer than the list is not offered at all.
-  Put(*dict, 2, 1, kCtlMultiSelectUdp, &tooLong);
+  Put(*dict, 2, 1, NumberOf(kCtlMultiSelectUdp), &tooLong);
   CGXGridDriver drive(*dict);
   ASSERT_TRUE(drive.Activate(2, 1));
-  auto* cell = Cell<XVCGXMultiSelectUdpControl>(*dict, kCtlMultiSelectUdp);
+  auto* cell = Cell<XVCGXMultiSelectUdpControl>(*dict, NumberOf(kCtlMultiSelectUdp));
   EXPECT_TRUE(cell->IsDropped()) << "activation opens the list";
   EXPECT_EQ(cell->List().GetCount(), 0);
   drive.CloseList();
@@ -188,10 +188,10 @@ TEST_F(UdpCellsTest, MultiSelectTicksSetTheRowsBitsAndTheFirstChosenTextIsTheEdi
   auto list = Colours();
   dict->column.list = list.get();
   RWBitVec bits(3);
-  Put(*dict, 1, 1, kCtlMultiSelectUdp, &bits);
+  Put(*dict, 1, 1, NumberOf(kCtlMultiSelectUdp), &bits);
   CGXGridDriver drive(*dict);
   ASSERT_TRUE(drive.Activate(1, 1));
-  auto* cell = Cell<XVCGXMultiSelectUdpControl>(*dict, kCtlMultiSelectUdp);
+  auto* cell = Cell<XVCGXMultiSelectUdpControl>(*dict, NumberOf(kCtlMultiSelectUdp));
   ASSERT_EQ(cell->List().GetCount(), 3);
   EXPECT_EQ(cell->List().GetText(0), "Blue");
   ASSERT_TRUE(drive.ToggleTick(1));  // Green
@@ -207,7 +207,7 @@ TEST_F(UdpCellsTest, MultiSelectTicksSetTheRowsBitsAndTheFirstChosenTextIsTheEdi
 
 TEST_F(UdpCellsTest, MultiSelectPasteAddsTheNamedMembersToTheChosenOnes) {
   auto list = Colours({"Green"});
-  Put(*grid, 1, 1, kCtlMultiSelectUdp, list.get());
+  Put(*grid, 1, 1, NumberOf(kCtlMultiSelectUdp), list.get());
   CGXGridDriver drive(*grid);
   ASSERT_TRUE(drive.Activate(1, 1));
   drive.CloseList();
@@ -225,8 +225,8 @@ TEST_F(UdpCellsTest, MultiSelectDeleteClearsTheRowsChoiceAndNotAnotherRows) {
   row1.setBit(0);
   row1.setBit(2);
   row2.setBit(1);
-  Put(*dict, 1, 1, kCtlMultiSelectUdp, &row1);
-  Put(*dict, 2, 1, kCtlMultiSelectUdp, &row2);
+  Put(*dict, 1, 1, NumberOf(kCtlMultiSelectUdp), &row1);
+  Put(*dict, 2, 1, NumberOf(kCtlMultiSelectUdp), &row2);
   CGXGridDriver drive(*dict);
   ASSERT_TRUE(drive.Activate(1, 1));
   ASSERT_TRUE(drive.Delete());
@@ -239,7 +239,7 @@ TEST_F(UdpCellsTest, MultiSelectDeleteClearsTheRowsChoiceAndNotAnotherRows) {
 
   // List mode: every flag goes and the value is emptied.
   auto own = Colours({"Blue", "Red"});
-  Put(*grid, 1, 1, kCtlMultiSelectUdp, own.get());
+  Put(*grid, 1, 1, NumberOf(kCtlMultiSelectUdp), own.get());
   CGXGridDriver plain(*grid);
   ASSERT_TRUE(plain.Activate(1, 1));
   ASSERT_TRUE(plain.Delete());
@@ -259,7 +259,7 @@ TEST_F(UdpCellsTest, SingleSelectShowsTheMemberOfItsChoiceNumber) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.number);
     CGXStyle s;
-    s.SetControl(kCtlSingleSelectUdp).SetItemDataNumber(c.number);
+    s.SetControl(NumberOf(kCtlSingleSelectUdp)).SetItemDataNumber(c.number);
     ASSERT_TRUE(dict->SetStyleRowCol(1, 1, s));
     EXPECT_EQ(Shown(*dict, 1, 1), c.shown);
   }
@@ -267,7 +267,7 @@ TEST_F(UdpCellsTest, SingleSelectShowsTheMemberOfItsChoiceNumber) {
 
 TEST_F(UdpCellsTest, SingleSelectPickSelectsTheEntryByItsSortedLine) {
   auto list = Colours();
-  Put(*grid, 1, 1, kCtlSingleSelectUdp, list.get());
+  Put(*grid, 1, 1, NumberOf(kCtlSingleSelectUdp), list.get());
   CGXGridDriver drive(*grid);
   ASSERT_TRUE(drive.Activate(1, 1));
   ASSERT_TRUE(drive.ChooseLine(2));  // Red
@@ -280,10 +280,10 @@ TEST_F(UdpCellsTest, SingleSelectPickSelectsTheEntryByItsSortedLine) {
 
 TEST_F(UdpCellsTest, SingleSelectOpeningTheListStoresTheChoiceAsValue) {
   auto list = Colours({"Green"});
-  Put(*grid, 1, 1, kCtlSingleSelectUdp, list.get());
+  Put(*grid, 1, 1, NumberOf(kCtlSingleSelectUdp), list.get());
   CGXGridDriver drive(*grid);
   ASSERT_TRUE(drive.Activate(1, 1));
-  auto* cell = Cell<XVCGXSingleSelectUdpControl>(*grid, kCtlSingleSelectUdp);
+  auto* cell = Cell<XVCGXSingleSelectUdpControl>(*grid, NumberOf(kCtlSingleSelectUdp));
   EXPECT_EQ(cell->GetSelectedLine(), -1);
   cell->ShowDropDown(TRUE);
   EXPECT_EQ(cell->List().GetCurSel(), 1);
@@ -296,7 +296,7 @@ TEST_F(UdpCellsTest, SingleSelectDictionaryChoiceFollowsPasteAndDelete) {
   auto list = Colours();
   dict->column.list = list.get();
   CGXStyle s;
-  s.SetControl(kCtlSingleSelectUdp).SetItemDataNumber(2);  // Green
+  s.SetControl(NumberOf(kCtlSingleSelectUdp)).SetItemDataNumber(2);  // Green
   ASSERT_TRUE(dict->SetStyleRowCol(1, 1, s));
   CGXGridDriver drive(*dict);
   auto number = [&] {
@@ -363,13 +363,13 @@ class RoleCellsTest : public UdpCellsTest {
 TEST_F(RoleCellsTest, RoleGroupInUseIsCheckedAndCannotBeUnticked) {
   XVRoleGroupIdArray groups{static_cast<DWORD>(managers)};
   CGXStyle s;
-  s.SetControl(kCtlRoleTypeList)
+  s.SetControl(NumberOf(kCtlRoleTypeList))
       .SetItemDataPtr(&groups)
       .SetUserAttribute(kAttrListSelection, std::to_string(alice));
   ASSERT_TRUE(grid->SetStyleRowCol(1, 1, s));
   CGXGridDriver drive(*grid);
   ASSERT_TRUE(drive.Activate(1, 1));
-  auto* cell = Cell<XVCGXRoleTypeListCtrl>(*grid, kCtlRoleTypeList);
+  auto* cell = Cell<XVCGXRoleTypeListCtrl>(*grid, NumberOf(kCtlRoleTypeList));
   ASSERT_EQ(cell->List().GetCount(), 2);
   EXPECT_EQ(cell->List().GetText(0), "Clerks") << "sorted by name";
   EXPECT_EQ(cell->List().GetText(1), "Managers");
@@ -384,7 +384,7 @@ TEST_F(RoleCellsTest, RoleGroupInUseIsCheckedAndCannotBeUnticked) {
 
 TEST_F(RoleCellsTest, PastedRoleGroupsAreAddedOnce) {
   XVRoleGroupIdArray groups{static_cast<DWORD>(clerks)};
-  Put(*grid, 1, 1, kCtlRoleTypeList, &groups);
+  Put(*grid, 1, 1, NumberOf(kCtlRoleTypeList), &groups);
   CGXGridDriver drive(*grid);
   ASSERT_TRUE(drive.Activate(1, 1));
   drive.CloseList();
@@ -397,14 +397,14 @@ TEST_F(RoleCellsTest, AssociationCellReadsGroupSlashRoleAndSkipsPairsItHolds) {
   XVRoleAssociationArray pairs{CRDAssociation(alice, managers, desk),
                                CRDAssociation(nameless, managers, desk)};
   CGXStyle s;
-  s.SetControl(kCtlRoleAssociationList)
+  s.SetControl(NumberOf(kCtlRoleAssociationList))
       .SetItemDataPtr(&pairs)
       .SetUserAttribute(kAttrListSelection, std::to_string(desk));
   ASSERT_TRUE(grid->SetStyleRowCol(1, 1, s));
   EXPECT_EQ(Shown(*grid, 1, 1), "Managers / Alice") << "a pair without a role name is left out";
   CGXGridDriver drive(*grid);
   ASSERT_TRUE(drive.Activate(1, 1));
-  auto* cell = Cell<XVCGXRRGAssociationListCtrl>(*grid, kCtlRoleAssociationList);
+  auto* cell = Cell<XVCGXRRGAssociationListCtrl>(*grid, NumberOf(kCtlRoleAssociationList));
   ASSERT_EQ(cell->List().GetCount(), 2) << "the table lists named pairs only";
   EXPECT_EQ(cell->List().GetText(0), "Clerks / Bob");
   EXPECT_EQ(cell->List().GetCheck(1), 1);
@@ -423,12 +423,13 @@ TEST_F(RoleCellsTest, DeleteInACombosCellEmptiesTheRightCell) {
   header.SetUserAttribute(kAttrListSelection, std::to_string(managers));
   ASSERT_TRUE(grid->SetStyleRowCol(1, 0, header));
   CGXStyle role;
-  role.SetControl(kCtlRoleCombo).SetUserAttribute(kAttrListSelection, std::to_string(alice));
+  role.SetControl(NumberOf(kCtlRoleCombo))
+      .SetUserAttribute(kAttrListSelection, std::to_string(alice));
   ASSERT_TRUE(grid->SetStyleRowCol(1, 1, role));
   EXPECT_EQ(grid->GetValueRowCol(1, 1), "Alice") << "the combo names the chosen role";
   CGXGridDriver drive(*grid);
   ASSERT_TRUE(drive.Activate(1, 1));
-  auto* combo = Cell<XVCGXRoleCombo>(*grid, kCtlRoleCombo);
+  auto* combo = Cell<XVCGXRoleCombo>(*grid, NumberOf(kCtlRoleCombo));
   combo->ShowDropDown(TRUE);
   ASSERT_EQ(combo->List().GetCount(), 1) << "the named roles of Managers";
   EXPECT_EQ(combo->List().GetText(0), "Alice");
@@ -443,7 +444,7 @@ TEST_F(RoleCellsTest, DeleteInACombosCellEmptiesTheRightCell) {
   // A resource column in column 2: its Delete leaves column 1 alone.
   grid->SetValueRange(2, 1, "Keep");
   CGXStyle resource;
-  resource.SetControl(kCtlResourceCombo)
+  resource.SetControl(NumberOf(kCtlResourceCombo))
       .SetUserAttribute(kAttrListSelection, std::to_string(chair));
   ASSERT_TRUE(grid->SetStyleRowCol(2, 2, resource));
   EXPECT_EQ(grid->GetValueRowCol(2, 2), "Chair");
@@ -460,14 +461,15 @@ TEST_F(UdpCellsTest, NameCellButtonsActOnTheirRowsValue) {
   auto commands = std::make_unique<XVUdpMultiValueList>();
   commands->insert(std::make_unique<XVStringUdpMultiValue>("/nonexistent/run.exe", 0, 0));
   CGXStyle list;
-  list.SetControl(kCtlSingleSelectUdp).SetItemDataPtr(commands.get());
+  list.SetControl(NumberOf(kCtlSingleSelectUdp)).SetItemDataPtr(commands.get());
   CUDPGridCore core(nullptr);
   core.Initialize();
   core.SetRowCount(3);
-  core.SetStyleRowCol(1, 0, CGXStyle().SetControl(kCtlNameWithBlowup).SetValue("Notes"));
-  core.SetStyleRowCol(1, 1, CGXStyle().SetControl(kCtlScrollingText).SetValue("old text"));
-  core.SetStyleRowCol(2, 0, CGXStyle().SetControl(kCtlCommandUdpName).SetValue("Run"));
-  core.SetStyleRowCol(3, 0, CGXStyle().SetControl(kCtlCommandSetUdp).SetValue("Tools"));
+  core.SetStyleRowCol(1, 0, CGXStyle().SetControl(NumberOf(kCtlNameWithBlowup)).SetValue("Notes"));
+  core.SetStyleRowCol(1, 1,
+                      CGXStyle().SetControl(NumberOf(kCtlScrollingText)).SetValue("old text"));
+  core.SetStyleRowCol(2, 0, CGXStyle().SetControl(NumberOf(kCtlCommandUdpName)).SetValue("Run"));
+  core.SetStyleRowCol(3, 0, CGXStyle().SetControl(NumberOf(kCtlCommandSetUdp)).SetValue("Tools"));
   core.SetStyleRowCol(3, 1, list);
   CGXGridDriver drive(core);
 
@@ -493,9 +495,9 @@ TEST_F(UdpCellsTest, NameCellButtonsActOnTheirRowsValue) {
 }
 
 TEST_F(UdpCellsTest, TypeComboOffersEighteenTypesInTagOrder) {
-  auto* combo = Cell<XVCGXUDPTypeCombo>(*grid, kCtlUdpTypeCombo);
+  auto* combo = Cell<XVCGXUDPTypeCombo>(*grid, NumberOf(kCtlUdpTypeCombo));
   ASSERT_NE(combo, nullptr);
-  grid->SetStyleRowCol(1, 1, CGXStyle().SetControl(kCtlUdpTypeCombo));
+  grid->SetStyleRowCol(1, 1, CGXStyle().SetControl(NumberOf(kCtlUdpTypeCombo)));
   CGXGridDriver drive(*grid);
   ASSERT_TRUE(drive.Activate(1, 1));
   combo->ShowDropDown(TRUE);

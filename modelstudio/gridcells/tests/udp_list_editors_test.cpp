@@ -377,8 +377,9 @@ TEST_F(ListValueEditorTest, ThePushButtonCellIsRegisteredUnderItsOwnClass) {
   pm::gridcells::InstallGridCells();
   CXVBaseGridCore grid(nullptr);
   grid.Initialize();
-  EXPECT_NE(dynamic_cast<XVCGXUDPListPushBtn*>(grid.GetRegisteredControl(kCtlUdpListButton)),
-            nullptr);
+  EXPECT_NE(
+      dynamic_cast<XVCGXUDPListPushBtn*>(grid.GetRegisteredControl(NumberOf(kCtlUdpListButton))),
+      nullptr);
   pm::gridcells::SetCellControlFactory({});
 }
 

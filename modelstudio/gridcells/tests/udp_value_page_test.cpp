@@ -440,8 +440,8 @@ TEST_F(UdpValuePageTest, EveryTypeInItsCellGrabbedToPng) {
     EXPECT_EQ(core.GetValueRowCol(8, 0), "Text list");
     CGXStyle s;
     core.ComposeStyleRowCol(8, 1, &s);
-    EXPECT_EQ(s.GetControl(), kCtlMultiSelectUdp);
-    CGXControl* multi = core.GetRegisteredControl(kCtlMultiSelectUdp);
+    EXPECT_EQ(s.GetControl(), NumberOf(kCtlMultiSelectUdp));
+    CGXControl* multi = core.GetRegisteredControl(NumberOf(kCtlMultiSelectUdp));
     EXPECT_EQ(multi->TextForStyle(8, 1, s), "Blue\nRed");
     // The integer list's second line and the real list's first tick.
     CGXGridDriver drive(core);
@@ -451,9 +451,9 @@ TEST_F(UdpValuePageTest, EveryTypeInItsCellGrabbedToPng) {
     ASSERT_TRUE(drive.ToggleTick(0));
     ASSERT_TRUE(drive.Activate(1, 1));
     core.ComposeStyleRowCol(9, 1, &s);
-    EXPECT_EQ(s.GetControl(), kCtlSingleSelectUdp);
+    EXPECT_EQ(s.GetControl(), NumberOf(kCtlSingleSelectUdp));
     const std::string integers =
-        core.GetRegisteredControl(kCtlSingleSelectUdp)->TextForStyle(9, 1, s);
+        core.GetRegisteredControl(NumberOf(kCtlSingleSelectUdp))->TextForStyle(9, 1, s);
     EXPECT_NE(integers.find('2'), std::string::npos) << integers;
     QImage shot = d.Dialog()->grab().toImage();
     path = (std::filesystem::path(pm::test::TempDir()) / "udp_values_dialog.png").string();

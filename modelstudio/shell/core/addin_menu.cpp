@@ -19,9 +19,9 @@ HMODULE g_hAddinMgr = nullptr;
 }  // namespace
 
 void AppendAddInItems(AddInMenuTarget& menu, const VCAddinItemArray& items, std::size_t& index,
-                      UINT& nextId) {
+                      pm::uiresources::CommandId& nextId) {
   bool separatorOwed = false;
-  while (index < items.size() && nextId <= NumberOf(kAddInLastId)) {
+  while (index < items.size() && nextId <= kAddInLastId) {
     const VCAddinItem& item = items[index++];
     if (item.end) return;
     if (item.popup) {
@@ -36,7 +36,8 @@ void AppendAddInItems(AddInMenuTarget& menu, const VCAddinItemArray& items, std:
       menu.AppendSeparator();
       separatorOwed = false;
     }
-    menu.AppendItem(item.text, nextId++, !item.command.empty());
+    menu.AppendItem(item.text, nextId, !item.command.empty());
+    nextId = pm::uiresources::CommandIdAt(nextId, 1);
   }
 }
 

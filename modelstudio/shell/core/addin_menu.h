@@ -21,8 +21,10 @@ namespace pm::shell {
 inline constexpr pm::uiresources::CommandId kAddInCustomize =
     pm::uiresources::kCmdToolsAddInsCustomize;
 inline constexpr pm::uiresources::CommandId kAddInFirstId =
-    pm::uiresources::kCmdAddInFirst;            // told to the manager
-inline constexpr UINT kAddInFirstItem = 25802;  // the first record's menu id
+    pm::uiresources::kCmdAddInFirst;  // told to the manager
+// The first record's menu id.
+inline constexpr pm::uiresources::CommandId kAddInFirstItem =
+    pm::uiresources::CommandIdAt(kAddInFirstId, 1);
 inline constexpr pm::uiresources::CommandId kAddInLastId = pm::uiresources::kCmdAddInLast;
 inline constexpr const char* kAddInApplication = "Ardel";
 inline constexpr const char* kAddInLibrary = "addinmanager.dll";
@@ -33,17 +35,17 @@ class AddInMenuTarget {
  public:
   virtual ~AddInMenuTarget() = default;
   virtual void AppendSeparator() = 0;
-  virtual void AppendItem(const std::string& text, UINT id, bool enabled) = 0;
+  virtual void AppendItem(const std::string& text, pm::uiresources::CommandId id, bool enabled) = 0;
   // A new sub-menu appended with the text; null when none could be made.
   // The target keeps it.
   virtual AddInMenuTarget* AppendPopup(const std::string& text) = 0;
 };
 
 // Appends the records from `index` on, giving each plain record the next
-// id up to 25899; an end record returns to the caller's level. `index` and
-// `nextId` are shared with the nested levels.
+// id up to kAddInLastId; an end record returns to the caller's level.
+// `index` and `nextId` are shared with the nested levels.
 void AppendAddInItems(AddInMenuTarget& menu, const VCAddinItemArray& items, std::size_t& index,
-                      UINT& nextId);
+                      pm::uiresources::CommandId& nextId);
 
 // The entry point of the add-in manager: loaded once per run (the library
 // is never freed), looked up by name. Missing library: message 11215;

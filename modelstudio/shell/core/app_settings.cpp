@@ -136,7 +136,7 @@ UINT CArdel2Settings::GetIniInt(LPCSTR key, int defaultValue, LPCSTR file) const
 }
 
 void CArdel2Settings::LoadSettings() {
-  g_activeditor = static_cast<int>(NumberOf(kCmdActivityDefinitionNote));
+  g_activeditor = kCmdActivityDefinitionNote;
   const UINT threeItems[3] = {13030, 13031, 13032};
   for (int i = 0; i < 3; ++i) m_ahThreeItemBitmaps[i] = RcBitmap(threeItems[i]);
   const UINT actBitmaps[7] = {13036, 13037, 13038, 13033, 13034, 13035, 13039};

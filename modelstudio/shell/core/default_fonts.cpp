@@ -167,9 +167,8 @@ pm::uiresources::StringId ArrowTypeString(CommandId id) {
   // The strings follow the commands' order, not the types'.
   static const pm::uiresources::StringId kStrings[] = {
       kStrPrecedence, kStrObjectFlow, kStrRelational, kStrBidirectional, kStrReferent3};
-  return id >= kArrowPrecedence && id <= kArrowReferent
-             ? kStrings[NumberOf(id) - NumberOf(kArrowPrecedence)]
-             : pm::uiresources::StringId{};
+  return id >= kArrowPrecedence && id <= kArrowReferent ? kStrings[OffsetIn(kArrowPrecedence, id)]
+                                                        : pm::uiresources::StringId{};
 }
 
 void ResetDefaultFonts() { g_choose = NoFontDialog; }

@@ -105,9 +105,9 @@ bool AdjustContextMenu(ContextMenuEdit& menu, const ContextMenuSituation& s) {
   }
   if (s.hasMergeItem) {
     if (!s.mergeFlag) {
-      menu.Delete(NumberOf(kMergeFlagItem));
-    } else if (menu.Find(NumberOf(kMergeFlagItem)) < 0) {
-      menu.Append(NumberOf(kMergeFlagItem), s.mergeText);
+      menu.Delete(kMergeFlagItem);
+    } else if (menu.Find(kMergeFlagItem) < 0) {
+      menu.Append(kMergeFlagItem, s.mergeText);
     }
   }
   return true;

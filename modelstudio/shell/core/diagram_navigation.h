@@ -91,10 +91,10 @@ class ContextMenuEdit {
  public:
   virtual ~ContextMenuEdit() = default;
   // The position of the item of a command, -1 when the menu has none.
-  virtual int Find(UINT id) const = 0;
-  virtual void Delete(UINT id) = 0;
-  virtual void InsertAt(int position, UINT id, const std::string& text) = 0;
-  virtual void Append(UINT id, const std::string& text) = 0;
+  virtual int Find(pm::uiresources::CommandId id) const = 0;
+  virtual void Delete(pm::uiresources::CommandId id) = 0;
+  virtual void InsertAt(int position, pm::uiresources::CommandId id, const std::string& text) = 0;
+  virtual void Append(pm::uiresources::CommandId id, const std::string& text) = 0;
 };
 
 inline constexpr pm::uiresources::CommandId kUowActivityItem = pm::uiresources::kCmdActivityUOW;
@@ -102,14 +102,14 @@ inline constexpr pm::uiresources::CommandId kUowArrowItem = pm::uiresources::kCm
 inline constexpr pm::uiresources::CommandId kMergeFlagItem = pm::uiresources::kCmdClearMergeMarks;
 
 struct ContextMenuSituation {
-  int kind = 0;               // methodology of the diagram
-  bool displayUow = false;    // the "DisplayUOWProp" setting
-  UINT uowItem = 0;           // 25388 or 25404
-  UINT uowAnchor = 0;         // the item it follows
-  bool hasMergeItem = false;  // the activity and call arrow menus
-  bool mergeFlag = false;     // the model's merge/overwrite flag
-  std::string uowText;        // string 14187
-  std::string mergeText;      // string 14236
+  int kind = 0;                            // methodology of the diagram
+  bool displayUow = false;                 // the "DisplayUOWProp" setting
+  pm::uiresources::CommandId uowItem{};    // kUowActivityItem or kUowArrowItem
+  pm::uiresources::CommandId uowAnchor{};  // the item it follows
+  bool hasMergeItem = false;               // the activity and call arrow menus
+  bool mergeFlag = false;                  // the model's merge/overwrite flag
+  std::string uowText;                     // string 14187
+  std::string mergeText;                   // string 14236
 };
 // Adjusts the two items before the menu shows. False when the unit-of-work
 // item has to come back but its anchor is not in the menu: nothing is shown.

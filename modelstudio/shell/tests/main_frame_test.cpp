@@ -982,7 +982,7 @@ TEST_F(FrameTest, CursorHelpAndActivationMessages) {
 
 TEST_F(FrameTest, StatusMessageMenuChecksMenuPositionsAndMethodTree) {
   ASSERT_NE(frame_, nullptr);
-  frame_->ShowStatusMessage(25203);
+  frame_->ShowStatusMessage(pm::uiresources::PromptOf(pm::uiresources::kCmdFileSave));
   EXPECT_EQ(frame_->StatusText(), "Save") << "the prompt without its tooltip";
   CMenu menu;
   ASSERT_TRUE(menu.CreatePopupMenu());

@@ -1,16 +1,20 @@
 // Compiled by refused_ids.cmake once as it stands, where every tool choice,
-// command table entry, table lookup and handler of the frame and every
-// command dispatcher of the diagram window and the repository menu is
-// handed a command id, and once for each PM_REFUSED case, where one is
-// handed a bare number or an id of another kind, or a command id is taken
-// as a number: each such build must fail.
+// command table entry, table lookup and handler of the frame, every command
+// dispatcher of the diagram window and the repository menu, a command's
+// prompt, the context menu's edits, the active editor and the steps through
+// a range of commands are handed a command id, and once for each PM_REFUSED
+// case, where one is handed a bare number or an id of another kind, or a
+// command id is taken as a number: each such build must fail.
 #include "modelstudio/diagramwin/core/window_commands.h"
 #include "modelstudio/shell/commands.h"
+#include "modelstudio/shell/core/addin_menu.h"
+#include "modelstudio/shell/core/diagram_navigation.h"
 #include "modelstudio/shell/core/repository_commands.h"
 #include "modelstudio/shell/toolbars.h"
 #include "platform/core/help_id.h"
 #include "platform/core/resources.h"
 #include "platform/core/services.h"
+#include "procdata/core/globals.h"
 #include "procdata/objectapi/zq_class_id.h"
 #include "uiresources/command_ids.h"
 #include "uiresources/help_ids.h"
@@ -57,7 +61,7 @@ bool UseCommandIds(UINT fromOutside) {
 #elif PM_REFUSED == 1
   seen = pm::shell::ToolOf(25900) == pm::shell::kToolArrow;  // a bare number
 #elif PM_REFUSED == 2
-  seen = pm::shell::ToolCursor(fromOutside) != 0;  // a number from outside, unconverted
+  seen = pm::shell::ToolCursor(fromOutside) != 0;    // a number from outside, unconverted
 #elif PM_REFUSED == 3
   seen = pm::shell::FindFrameCommand(kStrNoModelActive) != nullptr;  // a string id
 #elif PM_REFUSED == 4
@@ -113,6 +117,50 @@ bool UseCommandIds(UINT fromOutside) {
   seen = CommandIdOfNumber(fromOutside) == kCmdFileSave + 1;  // added to a number
 #elif PM_REFUSED == 21
   seen = pm::diagramwin::BoxObjectCommand(0, 25380) == kCmdActivityName;  // a bare number
+#endif
+  return seen;
+}
+
+// A command's prompt, the context menu's edits, the editor a box
+// double-click opens, the add-in items and a range's steps.
+bool UseCommandIdsOfMenus(pm::shell::ContextMenuEdit& menu, pm::shell::AddInMenuTarget& target,
+                          UINT fromOutside) {
+  bool seen = false;
+#if !defined(PM_REFUSED)
+  seen = PromptOf(kCmdFileSave) != StringId{};
+  pm::shell::ContextMenuSituation s;
+  s.uowItem = kCmdActivityUOW;
+  s.uowAnchor = CommandIdOfNumber(fromOutside);
+  seen = seen || menu.Find(s.uowItem) >= 0;
+  menu.InsertAt(0, kCmdActivityUOW, "UOW");
+  g_activeditor = kCmdActivityDefinitionNote;
+  seen = seen || g_activeditor == kCmdActivityName;
+  target.AppendItem("add-in", CommandIdAt(kCmdAddInFirst, 1), true);
+  seen = seen || OffsetIn(kCmdGoToDiagramFirst, CommandIdOfNumber(fromOutside)) < 80;
+  seen = seen || CommandIdAt(kCmdRecentFileFirst, 15) == kCmdRecentFileLast;
+#elif PM_REFUSED == 22
+  seen = PromptOf(25203) != StringId{};                      // a bare number as a command's prompt
+#elif PM_REFUSED == 23
+  seen = PromptOf(kStrNoModelActive) != StringId{};  // a string id as a command's prompt
+#elif PM_REFUSED == 24
+  pm::shell::ContextMenuSituation s;
+  s.uowItem = 25388;  // a bare number as the unit-of-work item
+  seen = s.displayUow;
+#elif PM_REFUSED == 25
+  seen = menu.Find(fromOutside) >= 0;                         // a number from outside, unconverted
+#elif PM_REFUSED == 26
+  menu.Append(kHelpAbout, "About");                                       // a help context as a menu item
+#elif PM_REFUSED == 27
+  g_activeditor = 25381;  // a bare number as the active editor
+#elif PM_REFUSED == 28
+  const int editor = g_activeditor;  // the active editor taken as a number
+  seen = editor != 0;
+#elif PM_REFUSED == 29
+  target.AppendItem("add-in", 25802, true);                             // a bare number as an add-in item
+#elif PM_REFUSED == 30
+  seen = CommandIdAt(25801, 1) == kCmdAddInLast;           // a range stepped from a bare number
+#elif PM_REFUSED == 31
+  seen = OffsetIn(kCmdGoToDiagramFirst, fromOutside) < 80;  // a number from outside, unconverted
 #endif
   return seen;
 }

@@ -44,8 +44,9 @@ class RecordedMenu : public AddInMenuTarget {
   explicit RecordedMenu(std::vector<std::string>* lines, std::string indent = "")
       : lines_(lines), indent_(std::move(indent)) {}
   void AppendSeparator() override { lines_->push_back(indent_ + "-"); }
-  void AppendItem(const std::string& text, UINT id, bool enabled) override {
-    lines_->push_back(indent_ + text + " " + std::to_string(id) + (enabled ? "" : " grayed"));
+  void AppendItem(const std::string& text, pm::uiresources::CommandId id, bool enabled) override {
+    lines_->push_back(indent_ + text + " " + std::to_string(NumberOf(id)) +
+                      (enabled ? "" : " grayed"));
   }
   AddInMenuTarget* AppendPopup(const std::string& text) override {
     lines_->push_back(indent_ + "> " + text);
@@ -80,7 +81,7 @@ std::vector<std::string> Build(const VCAddinItemArray& items) {
   std::vector<std::string> lines;
   RecordedMenu menu(&lines);
   std::size_t index = 0;
-  UINT next = kAddInFirstItem;
+  pm::uiresources::CommandId next = kAddInFirstItem;
   AppendAddInItems(menu, items, index, next);
   return lines;
 }
@@ -793,19 +794,23 @@ TEST(Navigation, NewDiagramSourcesByKindAcrossUnusedSlots) {
 class ListMenu : public ContextMenuEdit {
  public:
   explicit ListMenu(std::vector<std::pair<UINT, std::string>> items) : items(std::move(items)) {}
-  int Find(UINT id) const override {
+  int Find(pm::uiresources::CommandId id) const override {
     for (std::size_t i = 0; i < items.size(); ++i) {
-      if (items[i].first == id) return static_cast<int>(i);
+      if (items[i].first == NumberOf(id)) return static_cast<int>(i);
     }
     return -1;
   }
-  void Delete(UINT id) override {
+  // The position of the item of a number, as the test's lists give them.
+  int Find(UINT number) const { return Find(pm::uiresources::CommandIdOfNumber(number)); }
+  void Delete(pm::uiresources::CommandId id) override {
     if (const int i = Find(id); i >= 0) items.erase(items.begin() + i);
   }
-  void InsertAt(int position, UINT id, const std::string& text) override {
-    items.insert(items.begin() + position, {id, text});
+  void InsertAt(int position, pm::uiresources::CommandId id, const std::string& text) override {
+    items.insert(items.begin() + position, {NumberOf(id), text});
   }
-  void Append(UINT id, const std::string& text) override { items.emplace_back(id, text); }
+  void Append(pm::uiresources::CommandId id, const std::string& text) override {
+    items.emplace_back(NumberOf(id), text);
+  }
   std::vector<UINT> Ids() const {
     std::vector<UINT> ids;
     for (const auto& i : items) ids.push_back(i.first);
@@ -820,8 +825,8 @@ ContextMenuSituation Situation(int kind, bool display, bool merge, UINT uow, UIN
   s.kind = kind;
   s.displayUow = display;
   s.mergeFlag = merge;
-  s.uowItem = uow;
-  s.uowAnchor = anchor;
+  s.uowItem = pm::uiresources::CommandIdOfNumber(uow);
+  s.uowAnchor = pm::uiresources::CommandIdOfNumber(anchor);
   s.hasMergeItem = mergeMenu;
   s.uowText = "UO&W...";
   s.mergeText = "Clear Merge/O&verwrite Flag";
