@@ -5,7 +5,6 @@
 
 #include <QApplication>
 #include <QImage>
-#include <QMdiSubWindow>
 #include <QPixmap>
 #include <string>
 
@@ -30,19 +29,13 @@ class ProgramDictionaryHeadingsTest : public DictionaryProgramTest {};
 TEST_F(ProgramDictionaryHeadingsTest, AHeadingWiderThanItsColumnShowsItsBeginning) {
   ASSERT_TRUE(started_);
   ASSERT_NE(OpenSampleFile("headings.xv1", true), nullptr);
-  ASSERT_TRUE(ChooseFromMenu("Dictionary", "Activity..."));
-  CDictionaryView* view = ActiveDictionary();
+  CDictionaryView* view = OpenDictionary("Activity...");
   ASSERT_NE(view, nullptr);
-  if (auto* sub = qobject_cast<QMdiSubWindow*>(view->GetParentFrame()->GetWidget()))
-    sub->resize(1200, 500);
-  QApplication::processEvents();
   CDictionaryCore* core = view->GetCore();
   ASSERT_NE(core, nullptr);
   pm::platform::ui::GridView* grid = view->GetGridWidget();
   ASSERT_NE(grid, nullptr);
-  ROWCOL col = 0;
-  for (ROWCOL k = 1; k <= core->GetColCount() && col == 0; ++k)
-    if (!core->IsColHidden(k) && core->GetValueRowCol(0, k) == "Definition") col = k;
+  const ROWCOL col = ColumnTitled(core, "Definition");
   ASSERT_NE(col, 0u);
   core->SetColWidth(col, col, 90);
   const auto heading = [&](const std::string& text, const char* shot) {

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <string>
 
@@ -24,20 +23,6 @@ namespace {
 
 class ProgramExchangeTickTest : public DictionaryProgramTest {
  protected:
-  CDictionaryView* OpenEntityDictionary() {
-    if (!ChooseFromMenu("Dictionary", "Entity...")) return nullptr;
-    CDictionaryView* view = ActiveDictionary();
-    if (view == nullptr) return nullptr;
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(view->GetParentFrame()->GetWidget()))
-      sub->resize(1400, 500);
-    QApplication::processEvents();
-    return view;
-  }
-  static ROWCOL Column(CDictionaryCore* core, const std::string& title) {
-    for (ROWCOL k = 1; k <= core->GetColCount(); ++k)
-      if (!core->IsColHidden(k) && core->GetValueRowCol(0, k) == title) return k;
-    return 0;
-  }
   static ROWCOL Row(CDictionaryCore* core, const std::string& name) {
     for (ROWCOL r = 1; r <= core->GetRowCount(); ++r)
       if (core->GetValueRowCol(r, 1) == name) return r;
@@ -70,11 +55,11 @@ TEST_F(ProgramExchangeTickTest, AnEntityTickedForTheExchangeIsStoredAsNoLongerKe
   m->ents[order].generated = 0;
   m->ents[customer].xvonly = 0;
   m->ents[customer].generated = 0;
-  CDictionaryView* view = OpenEntityDictionary();
+  CDictionaryView* view = OpenDictionary("Entity...", 1400);
   ASSERT_NE(view, nullptr);
   CDictionaryCore* core = view->GetCore();
   ASSERT_NE(core, nullptr);
-  const ROWCOL tick = Column(core, "Exchange with Tevro");
+  const ROWCOL tick = ColumnTitled(core, "Exchange with Tevro");
   const ROWCOL orderRow = Row(core, "Order"), customerRow = Row(core, "Customer");
   ASSERT_NE(tick, 0u);
   ASSERT_NE(orderRow, 0u);
@@ -118,15 +103,12 @@ TEST_F(ProgramExchangeTickTest, ANewAttributeOfATickedEntityShowsItsTickLockedWh
   ASSERT_TRUE(started_);
   sModel* m = OpenSampleFile("attribute_tick.xv1", true);
   ASSERT_NE(m, nullptr);
-  ASSERT_TRUE(ChooseFromMenu("Dictionary", "Attribute..."));
-  CDictionaryView* view = ActiveDictionary();
+  CDictionaryView* view = OpenDictionary("Attribute...", 1400);
   ASSERT_NE(view, nullptr);
-  if (auto* sub = qobject_cast<QMdiSubWindow*>(view->GetParentFrame()->GetWidget()))
-    sub->resize(1400, 500);
-  QApplication::processEvents();
   CDictionaryCore* core = view->GetCore();
   ASSERT_NE(core, nullptr);
-  const ROWCOL tick = Column(core, "Exchange with Tevro"), entityCol = Column(core, "Entity");
+  const ROWCOL tick = ColumnTitled(core, "Exchange with Tevro"),
+               entityCol = ColumnTitled(core, "Entity");
   ASSERT_NE(tick, 0u);
   ASSERT_NE(entityCol, 0u);
   const ROWCOL row = core->GetRowCount();  // the empty row for a new attribute

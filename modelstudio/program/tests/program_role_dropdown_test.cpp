@@ -4,7 +4,6 @@
 
 #include <QApplication>
 #include <QListWidget>
-#include <QMdiSubWindow>
 #include <string>
 
 #include "modelstudio/dictionaries/dictionary_core.h"
@@ -28,17 +27,12 @@ class ProgramRoleDropDownTest : public DictionaryProgramTest {};
 TEST_F(ProgramRoleDropDownTest, TheRoleGroupListTakesSpaceEnterAndEscape) {
   ASSERT_TRUE(started_);
   ASSERT_NE(OpenSampleFile("roles.xv1", true), nullptr);
-  ASSERT_TRUE(ChooseFromMenu("Dictionary", "Role..."));
-  CDictionaryView* view = ActiveDictionary();
+  CDictionaryView* view = OpenDictionary("Role...");
   ASSERT_NE(view, nullptr);
-  if (auto* sub = qobject_cast<QMdiSubWindow*>(view->GetParentFrame()->GetWidget()))
-    sub->resize(1200, 500);
-  QApplication::processEvents();
   CDictionaryCore* core = view->GetCore();
   ASSERT_NE(core, nullptr);
-  ROWCOL col = 0, row = 0;
-  for (ROWCOL k = 1; k <= core->GetColCount(); ++k)
-    if (core->GetValueRowCol(0, k) == "Role Group") col = k;
+  const ROWCOL col = ColumnTitled(core, "Role Group");
+  ROWCOL row = 0;
   for (ROWCOL r = 1; r <= core->GetRowCount(); ++r)
     if (core->GetValueRowCol(r, 1) == "Order clerk") row = r;
   ASSERT_NE(col, 0u);
