@@ -127,8 +127,12 @@ void CDictionaryCore::ExportCell(ROWCOL row, ROWCOL col, CAllInOneData& record) 
       const auto last = text.find_last_not_of(' ');
       text = first == std::string::npos ? std::string() : text.substr(first, last - first + 1);
       if (u->type == XVUdpDataType::kReal) {
-        // A value typed into the cell is held as typed: the file gets it.
+        // A value typed into the cell is held as typed: the file gets it,
+        // also once the cell shows it rounded.
         std::string held = style.GetValue();
+        if (const std::string& typed = style.GetUserAttribute(pm::gridcells::kAttrTypedReal);
+            !typed.empty() && held == style.GetUserAttribute(pm::gridcells::kAttrShownReal))
+          held = typed;
         const auto from = held.find_first_not_of(' ');
         held = from == std::string::npos ? std::string() : held.substr(from);
         text = !held.empty() && held != text ? held : StoredRealText(row, col, text);
@@ -600,6 +604,9 @@ void CDictionaryCore::ApplyImportUdpCell(ROWCOL row, ROWCOL col, const std::stri
   XVUdpMultiValueList* members = d->GetCachedList();
   if (!list || !members) {
     SetStyleRange(row, col, row, col, style, gxOverride, 0);
+    // A real shows as it is stored, at its UDP's places, as a typed one
+    // does once its edit ends.
+    if (u->type == XVUdpDataType::kReal) ShowTypedRealRounded(row, col);
     return;
   }
   const BOOL multiple = (u->fmt & 0x80) ? TRUE : FALSE;

@@ -67,6 +67,7 @@ void CXVEntityListStrategy::SetupCell() {
       .SetControl(NumberOf(pm::gridcells::kCtlEntityCombo))
       .SetValue(name ? name : "");
   Apply(row, col, style);
+  RestyleExchangeCell(row, m_nEntity, false);
 }
 
 BOOL CXVEntityListStrategy::LoadCell() {
@@ -79,6 +80,7 @@ BOOL CXVEntityListStrategy::LoadCell() {
   style.SetValue(name).SetUserAttribute(pm::gridcells::kAttrListSelection, Decimal(index));
   Apply(row, col, style);
   if (index >= 0) m_nEntity = index;
+  RestyleExchangeCell(row, index, false);
   return TRUE;
 }
 
@@ -92,16 +94,38 @@ BOOL CXVEntityListStrategy::StoreCell() {
   return TRUE;
 }
 
-void CXVEntityListStrategy::RestyleExchangeCell(ROWCOL row, long entity) {
+long CXVEntityListStrategy::ShownEntity(ROWCOL row) const {
+  const ROWCOL col = m_pCore->FindColumnOfKind(m_nKind);
+  if (col == 0) return -1;
+  const std::string selection =
+      StoredStyle(row, col).GetUserAttribute(pm::gridcells::kAttrListSelection);
+  return selection.empty() ? -1 : std::strtol(selection.c_str(), nullptr, 10);
+}
+
+void CXVEntityListStrategy::RestyleExchangeCell(ROWCOL row, long entity, bool chosen) {
   const ROWCOL col = m_pCore->FindColumnOfKind(kKindExchange);
-  if (col == 0) return;
+  if (col == 0 || row == 0) return;
   const sModel* model = m_pCore->GetModel();
-  const bool programOnly = EntityAt(model, entity) && model->ents[entity].xvonly;
+  const bool known = EntityAt(model, entity);
+  // The stored rule (the attribute wrapper's forced flag): an attribute of
+  // an entity with the exchange mark is exchanged with it.
+  const bool forced = known && model->ents[entity].generated;
+  // A choice of an entity kept in this program only clears and locks the
+  // tick: such an entity is not exchanged, nor are its attributes.
+  const bool programOnly = !forced && chosen && known && model->ents[entity].xvonly;
+  const CDictionaryRecord* record = m_pCore->GetRowRecord(row);
+  const bool newRow = record == nullptr || record->GetState() == CDictionaryRecord::kEmpty ||
+                      record->GetState() == CDictionaryRecord::kNew;
+  if (!forced && !chosen && !newRow) return;
+  const bool locked = forced || programOnly;
   CGXStyle style;
   style.SetControl(NumberOf(pm::gridcells::kCtlCheckBox))
-      .SetInterior(GXGetSysColor(programOnly ? GX_COLOR_BTNSHADOW : GX_COLOR_WINDOW))
-      .SetValue(programOnly ? "0" : "1")
-      .SetEnabled(programOnly ? FALSE : TRUE);
+      .SetInterior(GXGetSysColor(locked ? GX_COLOR_BTNSHADOW : GX_COLOR_WINDOW))
+      .SetEnabled(locked ? FALSE : TRUE);
+  if (forced || chosen)
+    style.SetValue(programOnly ? "0" : "1");
+  else if (StoredStyle(row, col).GetEnabled() == FALSE)
+    style.SetValue("0");  // a new row's lock lifted: the row's own default
   Apply(row, col, style);
 }
 
@@ -132,7 +156,7 @@ BOOL CXVEntityListStrategy::ValidateCell() {
       back.SetUserAttribute(pm::gridcells::kAttrListSelection, Decimal(previous))
           .SetValue(FullEntityName(m_pCore->GetModel(), previous));
       Apply(row, col, back);
-      RestyleExchangeCell(row, previous);
+      RestyleExchangeCell(row, previous, true);
       return TRUE;
     }
     if (previous != chosen) {
@@ -147,8 +171,9 @@ BOOL CXVEntityListStrategy::ValidateCell() {
     next.SetValue(m_pCore->GetValueRowCol(row, col))
         .SetUserAttribute(pm::gridcells::kAttrListSelection, Decimal(chosen));
     m_pCore->SetStyleRange(last, col, last, col, next, gxOverride, 0);
+    RestyleExchangeCell(last, chosen, false);
   }
-  RestyleExchangeCell(row, shown);
+  RestyleExchangeCell(row, shown, true);
   return TRUE;
 }
 

@@ -21,10 +21,16 @@ class CXVEntityListStrategy : public CXVBaseStrategy {
   BOOL StoreCell() override;
   BOOL ValidateCell() override;
   long GetRememberedEntity() const { return m_nEntity; }
+  // The row's "Exchange with Tevro" cell as the attribute is stored with
+  // `entity`: ticked and locked under an entity ticked for the exchange. A
+  // choice of the entity (`chosen`) also sets the cell for any other entity
+  // (cleared and locked for one kept in this program only, ticked and open
+  // otherwise); a new row is opened unticked; a stored row keeps its own.
+  void RestyleExchangeCell(ROWCOL row, long entity, bool chosen);
+  // The entity shown in the row's entity cell, -1 when the cell has none.
+  long ShownEntity(ROWCOL row) const;
 
  private:
-  // The exchange cell of the row follows the entity's program-only flag.
-  void RestyleExchangeCell(ROWCOL row, long entity);
   XVBaseAttEntityListProp* m_pEntity;
   long m_nEntity = 0;
 };

@@ -2,6 +2,7 @@
 
 #include "modelstudio/dictionaries/core/dictionary_records.h"
 #include "modelstudio/dictionaries/dictionary_core.h"
+#include "modelstudio/dictionaries/number_strategies.h"
 #include "modelstudio/gridcells/xv_base_grid_core.h"
 #include "modelstudio/gridcells/xv_command_cells.h"
 #include "modelstudio/gridcells/xv_list_combos.h"
@@ -14,6 +15,7 @@
 
 namespace pm::dictionaries {
 namespace {
+constexpr int kKindAttributeEntity = 40;         // the attribute dictionary's "Entity" column
 constexpr const char* kFirstStatus = "WORKING";  // string 14173, a new row's status
 
 template <class Interface>
@@ -215,8 +217,13 @@ void CXVArdelOnlyFlagStrategy::SetupCell() {
   if (!m_pFlag) return;
   std::string label = m_pFlag->GetLabel();
   SetCheckBox(label);
-  // A new row is an object of this program, not exchanged.
+  // A new row is an object of this program, not exchanged; in the
+  // attribute dictionary, unless its entity is ticked for the exchange.
   SetCellCheck(FALSE);
+  ROWCOL row = 0, col = 0;
+  auto* entity = dynamic_cast<CXVEntityListStrategy*>(
+      m_pCore->GetStrategies().GetStrategy(pm::dictionaries::kKindAttributeEntity));
+  if (entity && Cell(row, col)) entity->RestyleExchangeCell(row, entity->ShownEntity(row), false);
 }
 
 BOOL CXVArdelOnlyFlagStrategy::LoadCell() {

@@ -639,8 +639,23 @@ void CGXHeader::Draw(HDC dc, const RECT& rect, ROWCOL, ROWCOL, const CGXStyle& s
   SetTextColor(dc, RGB(0, 0, 0));
   RECT tr{r.left + 2, r.top, r.right - 2, r.bottom};
   const std::string& text = style.GetValue();
-  DrawText(dc, text.c_str(), static_cast<int>(text.size()), &tr,
-           DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+  UINT format = DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX;
+  SIZE extent{};
+  TEXTMETRIC tm{};
+  if (GetTextExtentPoint32(dc, text.c_str(), static_cast<int>(text.size()), &extent) &&
+      extent.cx > tr.right - tr.left && GetTextMetrics(dc, &tm) && tm.tmHeight > 0) {
+    // A heading wider than its column shows its beginning: broken onto
+    // the next lines where the heading is high enough (whole lines only),
+    // otherwise cut at the right end, never centred and cut at both ends.
+    const LONG lines = (tr.bottom - tr.top) / tm.tmHeight;
+    if (lines >= 2) {
+      format = DT_CENTER | DT_WORDBREAK | DT_EDITCONTROL | DT_NOPREFIX;
+      tr.bottom = tr.top + lines * tm.tmHeight;
+    } else {
+      format = DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX;
+    }
+  }
+  DrawText(dc, text.c_str(), static_cast<int>(text.size()), &tr, format);
   font.Release();
 }
 

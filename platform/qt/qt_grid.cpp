@@ -38,8 +38,9 @@ CGXListBox* ListOf(CGXControl* control, bool* dropped, bool* checks) {
   return nullptr;
 }
 
-// The pop-up of a drop-down cell: Enter takes the current line, Escape
-// closes, a click takes the clicked line.
+// The pop-up of a drop-down cell: Enter takes the current line (in a list of
+// check boxes, where Space and a click tick a line, it closes the list with
+// the ticks made), Escape closes, a click takes the clicked line.
 class DropDownPopup : public QListWidget {
  public:
   DropDownPopup(QWidget* owner, std::function<void(int)> pick, std::function<void()> close)
@@ -57,7 +58,10 @@ class DropDownPopup : public QListWidget {
     switch (event->key()) {
       case Qt::Key_Return:
       case Qt::Key_Enter:
-        if (currentRow() >= 0) pick_(currentRow());
+        if (currentItem() != nullptr && currentItem()->data(Qt::CheckStateRole).isValid())
+          close_();
+        else if (currentRow() >= 0)
+          pick_(currentRow());
         return;
       case Qt::Key_Space:
         if (currentRow() >= 0) pick_(currentRow());

@@ -286,13 +286,20 @@ TEST_F(EntityColumnTest, AProgramOnlyEntityGreysAndClearsTheExchangeCell) {
   const ROWCOL row = RowOf("Name", a);
   struct Case {
     int entity;
+    char generated;  // the entity's exchange mark
     COLORREF interior;
     const char* value;
     BOOL enabled;
   };
-  for (const Case& c : {Case{b, GXGetSysColor(GX_COLOR_BTNSHADOW), "0", FALSE},
-                        Case{a, GXGetSysColor(GX_COLOR_WINDOW), "1", TRUE}}) {
+  // An entity ticked for the exchange ticks and locks its attribute's cell,
+  // as the attribute is stored and shown when the window opens again.
+  for (const Case& c : {Case{b, 0, GXGetSysColor(GX_COLOR_BTNSHADOW), "0", FALSE},
+                        Case{a, 0, GXGetSysColor(GX_COLOR_WINDOW), "1", TRUE},
+                        Case{b, 0, GXGetSysColor(GX_COLOR_BTNSHADOW), "0", FALSE},
+                        Case{a, 1, GXGetSysColor(GX_COLOR_BTNSHADOW), "1", FALSE}}) {
     SCOPED_TRACE(c.entity);
+    SCOPED_TRACE(static_cast<int>(c.generated));
+    model->ents[c.entity].generated = c.generated;
     EXPECT_TRUE(Choose(row, c.entity));
     CGXStyle style;
     g.ComposeStyleRowCol(row, exchangeCol, &style);

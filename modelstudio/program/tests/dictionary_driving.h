@@ -3,10 +3,12 @@
 // window in front, a cell clicked as the mouse clicks it, the message boxes
 // asked since a step.
 #include <QApplication>
+#include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <string>
 #include <vector>
 
+#include "modelstudio/dictionaries/dictionary_core.h"
 #include "modelstudio/dictionaries/dictionary_views.h"
 #include "modelstudio/program/tests/user_driving.h"
 #include "platform/qt/qt_gridhandleview.h"
@@ -19,6 +21,23 @@ class DictionaryProgramTest : public UserProgramTest {
   CDictionaryView* ActiveDictionary() const {
     CMDIChildWnd* child = frame_->MDIGetActive();
     return dynamic_cast<CDictionaryView*>(child != nullptr ? child->GetActiveView() : nullptr);
+  }
+  // The Dictionary menu's `item` chosen by keys and its window made `width`
+  // pixels wide; the window, null when none came to the front.
+  CDictionaryView* OpenDictionary(const QString& item, int width = 1200) {
+    if (!ChooseFromMenu("Dictionary", item)) return nullptr;
+    CDictionaryView* view = ActiveDictionary();
+    if (view == nullptr) return nullptr;
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(view->GetParentFrame()->GetWidget()))
+      sub->resize(width, 500);
+    QApplication::processEvents();
+    return view;
+  }
+  // The first shown column headed `title`, 0 when there is none.
+  static ROWCOL ColumnTitled(CDictionaryCore* core, const std::string& title) {
+    for (ROWCOL k = 1; k <= core->GetColCount(); ++k)
+      if (!core->IsColHidden(k) && core->GetValueRowCol(0, k) == title) return k;
+    return 0;
   }
   // A press and release of the left button in the middle of the cell.
   void ClickCell(CDictionaryView* view, ROWCOL r, ROWCOL c) {

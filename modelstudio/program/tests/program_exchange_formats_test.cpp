@@ -1208,5 +1208,76 @@ TEST_F(ProgramDictionaryWizardTest, AnImportThatStoresEveryRecordSaysItsCount) {
   EXPECT_NE(m->mflags & kModelChanged, 0u) << "the close asks to save what came in";
 }
 
+// Real values imported by the Activity dictionary window's Import into its
+// open grid: each shows as it is stored, rounded to its UDP's places as the
+// window shows it when opened again (it used to show the imported text
+// unrounded until then); the stored value is the one imported.
+TEST_F(ProgramDictionaryWizardTest, AnImportedRealShowsAsStoredInTheOpenWindow) {
+  ASSERT_TRUE(started_);
+  sModel* m = OpenSampleFile("real import.xv1", true);
+  ASSERT_NE(m, nullptr);
+  ASSERT_GE(insert_udf(-1, "Weight", XVUdpDataType::kReal, 2, nullptr, nullptr, nullptr), 0);
+  const std::string file = (TempDir() / "reals.txt").string();
+  WriteAll(file,
+           "Name\tUDP: Hours\tUDP: Weight\r\nWeigh parcel\t7.456\t7.456\r\n"
+           "Wrap parcel\t2.5\t0.125\r\n");
+  const auto shown = [&](const std::string& name, const char* udp) {
+    CDictionaryView* view = ActiveDictionary();
+    CDictionaryCore* core = view != nullptr ? view->GetCore() : nullptr;
+    if (core == nullptr) return std::string("(no window)");
+    ROWCOL col = 0;
+    for (ROWCOL k = 1; k <= core->GetColCount(); ++k)
+      if (core->GetValueRowCol(0, k) == udp) col = k;
+    for (ROWCOL r = 1; col != 0 && r <= core->GetRowCount(); ++r)
+      if (core->GetValueRowCol(r, 1) == name) {
+        const std::string text = core->GetValueRowCol(r, col);
+        const auto from = text.find_first_not_of(' ');
+        return from == std::string::npos ? std::string() : text.substr(from);
+      }
+    return std::string("(no such cell)");
+  };
+  ASSERT_NO_FATAL_FAILURE(OpenActivityDictionary());
+  (*boxes_)->Answer(IDOK);
+  ImportFrom([&] { ASSERT_TRUE(ChooseFromMenu("Dictionary", "Import...")); }, file, true);
+  (*boxes_)->DropPending();
+  const struct {
+    const char* name;
+    const char* udp;
+    const char* shown;
+    double stored;
+  } cases[] = {{"Weigh parcel", "Hours", "7", 7.456},
+               {"Weigh parcel", "Weight", "7.46", 7.456},
+               {"Wrap parcel", "Hours", "3", 2.5},
+               {"Wrap parcel", "Weight", "0.13", 0.125}};
+  for (const auto& c : cases)
+    EXPECT_EQ(shown(c.name, c.udp), c.shown) << c.name << ", " << c.udp << ", imported";
+  // The window's Export before the save writes the values imported.
+  const std::string exported = (TempDir() / "reals out.txt").string();
+  RunWizardFrom([&] { ASSERT_TRUE(ChooseFromMenu("Dictionary", "Export...")); }, exported,
+                [](CImpExportPropertySheet& s) { s.PressButton(PSBTN_FINISH); });
+  const std::string out = ReadAll(exported);
+  // (Hours, then the rich sample's Channel, then Weight.)
+  EXPECT_NE(out.find("\"7.456\"\t\"\"\t\"7.456\""), std::string::npos) << out;
+  EXPECT_NE(out.find("\"2.5\"\t\"\"\t\"0.125\""), std::string::npos) << out;
+  ASSERT_TRUE(ChooseFromMenu("Dictionary", "Save"));
+  ASSERT_NO_FATAL_FAILURE(CloseDictionary(IDNO));
+  ASSERT_NO_FATAL_FAILURE(OpenActivityDictionary());
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + ", " + c.udp);
+    EXPECT_EQ(shown(c.name, c.udp), c.shown) << "opened again";
+    const sActiv* a = Find(m, c.name);
+    ASSERT_NE(a, nullptr);
+    const int u = find_udf_by_name(m, c.udp);
+    bool found = false;
+    for (int i = 0; i < a->nudis; ++i)
+      if (a->udis[i].udf == u) {
+        EXPECT_DOUBLE_EQ(a->udis[i].val.dval, c.stored);
+        found = true;
+      }
+    EXPECT_TRUE(found) << "stored";
+  }
+  ASSERT_NO_FATAL_FAILURE(CloseDictionary(IDNO));
+}
+
 }  // namespace
 }  // namespace pm::test

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <string>
 
@@ -14,6 +13,7 @@
 #include "modelstudio/program/tests/user_driving.h"
 #include "platform/core/testing/test_env.h"
 #include "platform/qt/qt_gridhandleview.h"
+#include "procdata/core/exchange_marks.h"
 #include "procdata/core/globals.h"
 #include "procdata/core/model_free.h"
 #include "procdata/core/model_open.h"
@@ -23,20 +23,6 @@ namespace {
 
 class ProgramExchangeTickTest : public DictionaryProgramTest {
  protected:
-  CDictionaryView* OpenEntityDictionary() {
-    if (!ChooseFromMenu("Dictionary", "Entity...")) return nullptr;
-    CDictionaryView* view = ActiveDictionary();
-    if (view == nullptr) return nullptr;
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(view->GetParentFrame()->GetWidget()))
-      sub->resize(1400, 500);
-    QApplication::processEvents();
-    return view;
-  }
-  static ROWCOL Column(CDictionaryCore* core, const std::string& title) {
-    for (ROWCOL k = 1; k <= core->GetColCount(); ++k)
-      if (!core->IsColHidden(k) && core->GetValueRowCol(0, k) == title) return k;
-    return 0;
-  }
   static ROWCOL Row(CDictionaryCore* core, const std::string& name) {
     for (ROWCOL r = 1; r <= core->GetRowCount(); ++r)
       if (core->GetValueRowCol(r, 1) == name) return r;
@@ -69,11 +55,11 @@ TEST_F(ProgramExchangeTickTest, AnEntityTickedForTheExchangeIsStoredAsNoLongerKe
   m->ents[order].generated = 0;
   m->ents[customer].xvonly = 0;
   m->ents[customer].generated = 0;
-  CDictionaryView* view = OpenEntityDictionary();
+  CDictionaryView* view = OpenDictionary("Entity...", 1400);
   ASSERT_NE(view, nullptr);
   CDictionaryCore* core = view->GetCore();
   ASSERT_NE(core, nullptr);
-  const ROWCOL tick = Column(core, "Exchange with Tevro");
+  const ROWCOL tick = ColumnTitled(core, "Exchange with Tevro");
   const ROWCOL orderRow = Row(core, "Order"), customerRow = Row(core, "Customer");
   ASSERT_NE(tick, 0u);
   ASSERT_NE(orderRow, 0u);
@@ -106,6 +92,62 @@ TEST_F(ProgramExchangeTickTest, AnEntityTickedForTheExchangeIsStoredAsNoLongerKe
   EXPECT_EQ(back->ents[c].xvonly, 0);
   pm::procdata::UnlinkModel(back);
   free_model(back);
+}
+
+// A new attribute typed into the Attribute dictionary's empty row, on an
+// entity ticked for the exchange: its "Exchange with Tevro" shows ticked and
+// locked at once, as it is stored and as the window shows it when opened
+// again, and a click on it leaves it ticked, also after the entity cell was
+// visited and left; the saved attribute carries the exchange mark.
+TEST_F(ProgramExchangeTickTest, ANewAttributeOfATickedEntityShowsItsTickLockedWhileItIsTyped) {
+  ASSERT_TRUE(started_);
+  sModel* m = OpenSampleFile("attribute_tick.xv1", true);
+  ASSERT_NE(m, nullptr);
+  CDictionaryView* view = OpenDictionary("Attribute...", 1400);
+  ASSERT_NE(view, nullptr);
+  CDictionaryCore* core = view->GetCore();
+  ASSERT_NE(core, nullptr);
+  const ROWCOL tick = ColumnTitled(core, "Exchange with Tevro"),
+               entityCol = ColumnTitled(core, "Entity");
+  ASSERT_NE(tick, 0u);
+  ASSERT_NE(entityCol, 0u);
+  const ROWCOL row = core->GetRowCount();  // the empty row for a new attribute
+  ClickCell(view, row, 1);
+  for (char ch : std::string("Credit limit")) {
+    QWidget* to = QApplication::focusWidget();
+    ASSERT_NE(to, nullptr);
+    PressKey(to, 0, QString(QChar(ch)));
+  }
+  ClickCell(view, row, entityCol);
+  const std::string entity = core->GetValueRowCol(row, entityCol);
+  ASSERT_TRUE(entity == "Customer" || entity == "Order") << entity;
+  const auto locked = [&](const char* when) {
+    SCOPED_TRACE(when);
+    CGXStyle style;
+    core->GetStyleRowCol(row, tick, style);
+    EXPECT_EQ(core->GetValueRowCol(row, tick), "1") << "ticked";
+    EXPECT_FALSE(style.GetEnabled()) << "locked";
+    ClickCell(view, row, tick);
+    EXPECT_EQ(core->GetValueRowCol(row, tick), "1") << "a click leaves it ticked";
+  };
+  locked("the entity preselected");
+  ClickCell(view, row, entityCol);
+  ClickCell(view, row, 1);
+  locked("the entity cell left");
+  for (int i = 0; i < 4; ++i) (*boxes_)->Answer(IDCANCEL);
+  ASSERT_TRUE(ChooseFromMenu("Dictionary", "Save"));
+  ASSERT_TRUE(ChooseFromMenu("Dictionary", "Close"));
+  for (int i = 0; i < 3; ++i) QApplication::processEvents();
+  (*boxes_)->DropPending();
+  int added = -1;
+  for (int i = 0; m->atts && i < m->attslots; ++i)
+    if (m->atts[i].eflags && m->atts[i].name && std::string(m->atts[i].name) == "Credit limit")
+      added = i;
+  ASSERT_GE(added, 0) << "the attribute was stored";
+  const pm::procdata::StoredExchangeMarks marks =
+      pm::procdata::StoredMarksOf(m->atts[added], pm::procdata::EntityOf(m, m->atts[added]));
+  EXPECT_EQ(marks.generated, 1) << "stored with the exchange mark";
+  EXPECT_EQ(marks.processOnly, 0);
 }
 
 }  // namespace
