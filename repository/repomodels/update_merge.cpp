@@ -122,14 +122,16 @@ void RefuseToggle(UINT text, void* script, bool withLocker) {
 bool pm::repomodels::PutsBackItsValue(CQNUpdate* r, CQNUpdateScript* other) {
   CQNUpdate* partner = r->GetConverse();
   if (other == nullptr || other->IsHistorical() == 0 || partner == nullptr) return false;
+  // A record without a value to set clears the property.
   CQNObject* mine = r->GetTo();
   CQNObject* before = partner->GetObjectA();
-  if (mine == nullptr || before == nullptr) return false;
+  if (before == nullptr) return false;
   // A rename that gives the object back the name the other side renamed it
   // from (the client rewrote an object it changed otherwise, a box's
   // activity whose box it deleted).
   const unsigned short rename = CQNRepository::m_nDoSetProperty;
   if (r->GetUpdateClass() == rename && partner->GetUpdateClass() == rename) {
+    if (mine == nullptr) return false;
     const char* set = mine->GetName();
     const char* was = before->GetName();
     return std::string(set != nullptr ? set : "") == std::string(was != nullptr ? was : "");
@@ -138,7 +140,10 @@ bool pm::repomodels::PutsBackItsValue(CQNUpdate* r, CQNUpdateScript* other) {
   if (r->GetUpdateClass() != kind || partner->GetUpdateClass() != kind ||
       r->GetPropertyId() != partner->GetPropertyId())
     return false;
-  std::unique_ptr<CQNPhysicalProperty> set(mine->FindProperty(r->GetPropertyId()));
+  // A clear puts back a value the other side set where there was none (a
+  // link a run made on an object the client's copy never had linked).
+  std::unique_ptr<CQNPhysicalProperty> set(mine != nullptr ? mine->FindProperty(r->GetPropertyId())
+                                                           : nullptr);
   std::unique_ptr<CQNPhysicalProperty> was(before->FindProperty(partner->GetPropertyId()));
   if (set == nullptr || was == nullptr)
     return (set == nullptr || set->IsNull() != 0) && (was == nullptr || was->IsNull() != 0);

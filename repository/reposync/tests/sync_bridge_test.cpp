@@ -15,6 +15,8 @@
 #include "modelstudio/repository/xv_repository_save.h"
 #include "procdata/core/heap.h"
 #include "procdata/core/model_create.h"
+#include "repository/repodialogs/qn_update_callback.h"
+#include "repository/repomodels/update_display.h"
 #include "repository/reposync/engine/sync_engine.h"
 #include "repository/reposync/tests/sync_model_rows.h"
 
@@ -294,6 +296,89 @@ TEST_P(SyncBridgeTest, TheProgramsLaterSavesKeepTheLinkObjectTheRunMade) {
               1)
         << "the run's link object is still the live one";
   }
+}
+
+// A window opened before a run holds the entities unlinked; the user edits a
+// definition there and saves after the run linked them. The save is stale,
+// and the merge keeps the run's links; the user never touched them, so no
+// change of the user's stands against the run's: nothing is said to be
+// lost. The link the window never had was listed as a clear of the user's
+// that conflicts with the run and was not stored.
+// The review's answer is Apply; it keeps the lines of the user's side.
+struct RecordingReview final : pm::repodialogs::ChangeManagerHost {
+  TVRURC updateScripts(HWND, DWORD, DWORD, DWORD, const char*, const char*, void* texts1, void*,
+                       void*, void*, const char*, int, int, WORD, int, int, QNReviewWindowProc,
+                       void (*)(), void*) override {
+    auto* list = static_cast<CPtrList*>(texts1);
+    for (POSITION pos = list != nullptr ? list->GetHeadPosition() : nullptr; pos != nullptr;) {
+      char text[512] = {};
+      static_cast<CQNUpdateDisplay*>(list->GetNext(pos))->GetDescription(text, sizeof text);
+      mine.push_back(text);
+    }
+    return 0;
+  }
+  std::vector<std::string> mine;
+};
+
+TEST_P(SyncBridgeTest, ASaveFromAWindowOpenedBeforeARunNamesOnlyTheUsersChanges) {
+  sModel* was = gp_modelhead;
+  ASSERT_EQ(pm::repository::open_model_by_name("Sales", pm::samples::kRichSampleModelName), 1);
+  sModel* opened = gp_modelhead;
+  ASSERT_NE(opened, was) << LastLogged();
+  int edited = -1;
+  for (int i = 0; i < opened->entslots && edited < 0; ++i)
+    if (SlotInUse(opened->ents[i]) && opened->ents[i].name != nullptr &&
+        std::string(opened->ents[i].name) == "Customer")
+      edited = i;
+  ASSERT_GE(edited, 0);
+  EXPECT_EQ(opened->ents[edited].tvsrc, -1) << "unlinked when the window opened";
+  farzfree(opened->ents[edited].defn);
+  opened->ents[edited].defn = pm::procdata::DupText("Edited before the run was seen");
+  dirty_mod(opened);
+
+  ASSERT_EQ(Sync(1).message, kMsgSyncComplete);
+  const long customer = ProcessObject("XVTevroEntity", "Customer");
+  const long order = ProcessObject("XVTevroEntity", "Order");
+  ASSERT_NE(customer, 0);
+  ASSERT_NE(order, 0);
+  struct Link {
+    std::string origin, model, generated;
+    bool operator==(const Link&) const = default;
+  };
+  auto linkOf = [&](long object) {
+    return Link{Prop(object, 858, "StringValue"), Prop(object, 1303, "ValueObjectId"),
+                Prop(object, 799, "IntValue")};
+  };
+  const Link customerLink = linkOf(customer), orderLink = linkOf(order);
+  ASSERT_EQ(customerLink.origin.size(), 40u) << "the run linked Customer";
+  ASSERT_NE(customerLink.model, "null");
+
+  const std::size_t boxesBefore = box->Calls().size();
+  RecordingReview review;
+  pm::repodialogs::ChangeManagerHost* before = pm::repodialogs::SetChangeManagerHost(&review);
+  sModel* saved = nullptr;
+  const int rc = pm::repository::save_model_to_repository(nullptr, opened, &saved, 0, 0);
+  pm::repodialogs::SetChangeManagerHost(before);
+  ASSERT_EQ(rc, 0) << LastLogged();
+  for (std::size_t i = boxesBefore; i < box->Calls().size(); ++i)
+    EXPECT_EQ(box->Calls()[i].text.find("were not stored"), std::string::npos)
+        << box->Calls()[i].text;
+  // The conflict window lists the user's definition and nothing of the links.
+  bool definition = false;
+  for (const std::string& line : review.mine) {
+    definition = definition || line.find("Edited before the run was seen") != std::string::npos;
+    for (const char* link : {"XVTVModelRef", "XVTVEntityId", "XVTVAttributeId"})
+      EXPECT_EQ(line.find(link), std::string::npos) << line;
+  }
+  EXPECT_TRUE(definition) << ::testing::PrintToString(review.mine);
+  // Stored: the user's definition and the run's links, as they were.
+  const long now = ProcessObject("XVTevroEntity", "Customer");
+  ASSERT_NE(now, 0);
+  EXPECT_EQ(One("SELECT COUNT(*) FROM qnObjectProperty WHERE ObjectId = " + std::to_string(now) +
+                " AND StringValue = 'Edited before the run was seen'"),
+            "1");
+  EXPECT_TRUE(linkOf(now) == customerLink);
+  EXPECT_TRUE(linkOf(ProcessObject("XVTevroEntity", "Order")) == orderLink);
 }
 
 // A run writes the rows of the model's existing objects in place. In a
