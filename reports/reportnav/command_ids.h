@@ -4,7 +4,8 @@
 // and the web-site editor's commands, the commands handed to report
 // servers, and those of menus the resource script does not hold (the page
 // editor's context menu of an element, which the editor builds as it
-// opens, and the items the frame and the site editor add at run time).
+// opens, the results grid's column menu, the page setup's field menu, and
+// the items the frame and the site editor add at run time).
 // Header-only: constants, read without linking the library.
 #include "platform/core/wintypes.h"
 
@@ -135,6 +136,23 @@ inline constexpr CommandId ID_QUERY_EXECUTE{1152};
 inline constexpr CommandId ID_QUERY_CUT{6148};
 inline constexpr CommandId ID_QUERY_COPY{6149};
 inline constexpr CommandId ID_QUERY_PASTE{6150};
+// The results grid's column menu, opened on a column's heading.
+inline constexpr CommandId ID_COLUMN_HIDE{6430};
+inline constexpr CommandId ID_COLUMN_COLLAPSE{6432};
+inline constexpr CommandId ID_COLUMN_RENAME{6434};
+inline constexpr CommandId ID_COLUMN_FIND{6436};
+inline constexpr CommandId ID_COLUMN_SORT_UP{6448};
+inline constexpr CommandId ID_COLUMN_SORT_DOWN{6449};
 // clang-format on
 
 }  // namespace pm::reportnav::frame
+
+namespace pm::reportnav::print {
+
+using pm::reportnav::CommandId;
+
+// The page setup's field menu: this command for the first field of the page
+// templates, the next ones for the next fields, one for each field.
+inline constexpr CommandId kFieldMenuFirstCommand{20000};
+
+}  // namespace pm::reportnav::print

@@ -178,10 +178,10 @@ LRESULT CQueryOutputView::OnHeadingContextMenu(WPARAM position, LPARAM point) {
   menu.CreatePopupMenu();
   for (const report::CReport::MenuItem& item : items) {
     UINT flags = MF_STRING;
-    if (item.command == 0) flags = MF_SEPARATOR;
+    if (item.command == kNoCommand) flags = MF_SEPARATOR;
     if (item.checked) flags |= MF_CHECKED;
     if (item.disabled) flags |= MF_GRAYED;
-    menu.AppendMenu(flags, item.command, item.text.c_str());
+    menu.AppendMenu(flags, NumberOf(item.command), item.text.c_str());
   }
   POINT at{static_cast<short>(LOWORD(static_cast<DWORD>(point))),
            static_cast<short>(HIWORD(static_cast<DWORD>(point)))};
@@ -190,11 +190,11 @@ LRESULT CQueryOutputView::OnHeadingContextMenu(WPARAM position, LPARAM point) {
   return 0;
 }
 
-ColumnCommandState CQueryOutputView::CommandState(UINT command) const {
+ColumnCommandState CQueryOutputView::CommandState(CommandId command) const {
   return GetColumnCommandState(m_pReport, m_menuColumn, command);
 }
 
-BOOL CQueryOutputView::OnColumnCommand(UINT command) {
+BOOL CQueryOutputView::OnColumnCommand(CommandId command) {
   const LONG c = m_menuColumn;
   m_menuColumn = -1;
   if (m_pReport == nullptr || c < 0 || static_cast<DWORD>(c) >= m_pReport->GetColumnCount())
@@ -249,7 +249,7 @@ LRESULT CQueryOutputView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case controls::WM_HEADING_MOVED:
       return OnColumnMoved(wParam, lParam);
     case WM_COMMAND:
-      if (OnColumnCommand(LOWORD(static_cast<DWORD>(wParam)))) return 0;
+      if (OnColumnCommand(CommandIdOfNumber(LOWORD(static_cast<DWORD>(wParam))))) return 0;
       break;
     default:
       break;

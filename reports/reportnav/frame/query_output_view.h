@@ -39,8 +39,8 @@ class CQueryOutputView : public CWnd {
   LRESULT OnColumnMoved(WPARAM from, LPARAM boundary);
   LRESULT OnHeadingContextMenu(WPARAM position, LPARAM point);
   // The column menu's commands on the menu column; TRUE when handled.
-  BOOL OnColumnCommand(UINT command);
-  ColumnCommandState CommandState(UINT command) const;
+  BOOL OnColumnCommand(CommandId command);
+  ColumnCommandState CommandState(CommandId command) const;
   LONG MenuColumn() const { return m_menuColumn; }
   void SetMenuColumn(LONG column) { m_menuColumn = column; }
 

@@ -359,7 +359,7 @@ bool SortNeedsRelayout(const CReport* report) {
   return report->HasDisplayLines() || report->FindCriteria() != nullptr;
 }
 
-ColumnCommandState GetColumnCommandState(const CReport* report, LONG column, UINT command) {
+ColumnCommandState GetColumnCommandState(const CReport* report, LONG column, CommandId command) {
   ColumnCommandState s;
   const bool valid =
       report != nullptr && column >= 0 && static_cast<DWORD>(column) < report->GetColumnCount();

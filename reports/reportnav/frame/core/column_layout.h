@@ -3,6 +3,7 @@
 // report's column settings, the measured layout of all widths (wrap columns
 // share the free width), the move of a dragged heading and the sort
 // commands of the heading bar.
+#include "reports/reportnav/command_ids.h"
 #include "reports/reportnav/frame/core/grid_lines.h"
 
 namespace pm::reportnav::frame {
@@ -60,18 +61,12 @@ bool SortCommand(CReport* report, LONG column, int direction);
 // else a repaint does.
 bool SortNeedsRelayout(const CReport* report);
 
-// The column menu commands.
-inline constexpr UINT ID_COLUMN_HIDE = 6430;
-inline constexpr UINT ID_COLUMN_COLLAPSE = 6432;
-inline constexpr UINT ID_COLUMN_RENAME = 6434;
-inline constexpr UINT ID_COLUMN_FIND = 6436;
-inline constexpr UINT ID_COLUMN_SORT_UP = 6448;
-inline constexpr UINT ID_COLUMN_SORT_DOWN = 6449;
 // Command states of the menu column.
 struct ColumnCommandState {
   bool enabled = false;
   bool checked = false;
 };
-ColumnCommandState GetColumnCommandState(const CReport* report, LONG column, UINT command);
+// The column menu's commands are ID_COLUMN_* of the browser's command ids.
+ColumnCommandState GetColumnCommandState(const CReport* report, LONG column, CommandId command);
 
 }  // namespace pm::reportnav::frame

@@ -463,7 +463,7 @@ TEST_F(ResultGridTest, HeadingMessagesSortMoveAndHideAndAnOverflowResetsTheView)
   auto previousMenu = pm::platform::ui::SetPopupMenuDriver([&](CMenu& menu) -> UINT {
     for (QAction* a : menu.Menu()->actions())
       if (!a->isSeparator()) entries.push_back(a->text().toStdString());
-    return ID_COLUMN_HIDE;
+    return pm::reportnav::NumberOf(ID_COLUMN_HIDE);
   });
   view_.SendMessage(pm::reportnav::controls::WM_HEADING_RBUTTONDOWN, 1, MAKELPARAM(10, 5));
   pm::platform::ui::SetPopupMenuDriver(previousMenu);

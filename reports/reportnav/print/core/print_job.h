@@ -14,6 +14,7 @@
 #include "platform/gdi/printing.h"
 #include "platform/gdi/wingdi.h"
 #include "reportdata/resulttable/resulttable.h"
+#include "reports/reportnav/command_ids.h"
 #include "reports/reportnav/print/core/print_parts.h"
 #include "reports/reportnav/shell/core/browser_types.h"
 
@@ -563,7 +564,8 @@ int ProfileColumnIndex(HRTM table, const char* name);
 std::vector<std::string> DefaultProfileFonts(int primaryLanguage);
 
 // A field of the page templates: its code, its name in a template and the
-// label of its entry in the field menu (command 20000 + its row).
+// label of its entry in the field menu (the command FieldMenuCommand of its
+// row).
 struct TemplateField {
   WORD code;
   const char* name;
@@ -571,7 +573,17 @@ struct TemplateField {
 };
 inline constexpr int kTemplateFieldCount = 10;
 extern const TemplateField kTemplateFields[kTemplateFieldCount];
-inline constexpr UINT kFieldMenuFirstCommand = 20000;
+// The field menu's command of the field at the row of kTemplateFields.
+constexpr CommandId FieldMenuCommand(int row) {
+  return CommandIdOfNumber(NumberOf(kFieldMenuFirstCommand) + static_cast<UINT>(row));
+}
+// The row of kTemplateFields the field menu's command stands for, -1 for
+// a command of no field.
+constexpr int FieldMenuRow(CommandId id) {
+  const UINT first = NumberOf(kFieldMenuFirstCommand);
+  if (NumberOf(id) < first || NumberOf(id) >= first + kTemplateFieldCount) return -1;
+  return static_cast<int>(NumberOf(id) - first);
+}
 // "Printing '%s'", told to the host as a print starts.
 inline constexpr UINT kMsgPrinting = 6171;
 

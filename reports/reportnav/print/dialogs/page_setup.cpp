@@ -1030,8 +1030,7 @@ std::vector<CTextPage::Field> CTextPage::FieldMenu() const {
   for (int i = 0; i < kTemplateFieldCount; ++i) {
     if (job_ == nullptr || !job_->IsFieldAvailable(i)) continue;
     const char* label = KWGetLabelFromName(kTemplateFields[i].label);
-    fields.push_back({kFieldMenuFirstCommand + static_cast<UINT>(i),
-                      label != nullptr ? label : kTemplateFields[i].label,
+    fields.push_back({FieldMenuCommand(i), label != nullptr ? label : kTemplateFields[i].label,
                       FindTemplateField(text, i) != std::string::npos});
   }
   return fields;
@@ -1041,7 +1040,7 @@ LRESULT CTextPage::OnFieldMenu(WPARAM, LPARAM) {
   CMenu menu;
   if (!menu.CreatePopupMenu()) return 0;
   for (const Field& f : FieldMenu())
-    menu.AppendMenu(MF_STRING | (f.checked ? MF_CHECKED : 0), f.command, f.label.c_str());
+    menu.AppendMenu(MF_STRING | (f.checked ? MF_CHECKED : 0), NumberOf(f.command), f.label.c_str());
   RECT r{};
   menu_.GetWindowRect(&r);
   menu.TrackPopupMenu(TPM_LEFTALIGN, (r.left + r.right) / 2, (r.top + r.bottom) / 2, this);
@@ -1049,10 +1048,8 @@ LRESULT CTextPage::OnFieldMenu(WPARAM, LPARAM) {
 }
 
 BOOL CTextPage::OnCommand(WPARAM wParam, LPARAM lParam) {
-  const UINT id = LOWORD(wParam);
-  if (id >= kFieldMenuFirstCommand && id < kFieldMenuFirstCommand + kTemplateFieldCount &&
-      lParam == 0) {
-    const int row = static_cast<int>(id - kFieldMenuFirstCommand);
+  const int row = FieldMenuRow(CommandIdOfNumber(LOWORD(wParam)));
+  if (row >= 0 && lParam == 0) {
     std::string text = GetDlgItemText(IDC_TEXT_TEMPLATE);
     auto* edit = static_cast<CEdit*>(GetDlgItem(IDC_TEXT_TEMPLATE));
     if (RemoveTemplateField(text, row)) {

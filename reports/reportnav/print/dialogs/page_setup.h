@@ -12,6 +12,7 @@
 #include "platform/qt/qt_controls.h"
 #include "platform/qt/qt_propsheet.h"
 #include "reportdata/resulttable/resulttable.h"
+#include "reports/reportnav/command_ids.h"
 #include "reports/reportnav/controls/time_box.h"
 #include "reports/reportnav/help_ids.h"
 #include "reports/reportnav/print/core/print_dialog_rules.h"
@@ -301,7 +302,7 @@ class CTextPage : public CPageSetupPage {
   CPrintJob* Job() const { return job_; }
   // The field menu's entries for the template: (command, label, checked).
   struct Field {
-    UINT command;
+    CommandId command;
     std::string label;
     bool checked;
   };

@@ -198,19 +198,19 @@ void CReport::ApplySort() {
 BOOL CReport::BuildColumnMenu(LONG column, std::vector<MenuItem>& menu) const {
   const bool collapsed = IsColumnCollapsed(column) != FALSE;
   const bool hasFind = HasColumnFind(column) != FALSE;
-  // The command strings 6430 to 6436 hold the status-bar texts; the item
-  // texts of those four are the menu's own.
-  auto add = [&menu](const std::string& text, UINT id, bool checked, bool disabled) {
+  // The command strings of the first four hold the status-bar texts; their
+  // item texts are the menu's own.
+  auto add = [&menu](const std::string& text, CommandId id, bool checked, bool disabled) {
     menu.push_back(MenuItem{text, id, checked, disabled});
   };
-  add("&Hide", 6430, false, false);
-  add("&Collapse", 6432, collapsed, !collapsed && hasFind);
-  add("&Find...", 6436, !collapsed && hasFind, collapsed);
-  add("&Rename...", 6434, false, false);
-  add(LoadBrowserString(kStrSortAscending), kStrSortAscending, IsSortedBy(column, 1) != FALSE,
-      false);
-  add(LoadBrowserString(kStrSortDescending), kStrSortDescending, IsSortedBy(column, 2) != FALSE,
-      false);
+  add("&Hide", frame::ID_COLUMN_HIDE, false, false);
+  add("&Collapse", frame::ID_COLUMN_COLLAPSE, collapsed, !collapsed && hasFind);
+  add("&Find...", frame::ID_COLUMN_FIND, !collapsed && hasFind, collapsed);
+  add("&Rename...", frame::ID_COLUMN_RENAME, false, false);
+  add(LoadBrowserString(kStrSortAscending), frame::ID_COLUMN_SORT_UP,
+      IsSortedBy(column, 1) != FALSE, false);
+  add(LoadBrowserString(kStrSortDescending), frame::ID_COLUMN_SORT_DOWN,
+      IsSortedBy(column, 2) != FALSE, false);
   return TRUE;
 }
 

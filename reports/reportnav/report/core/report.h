@@ -15,6 +15,7 @@
 
 #include "platform/core/wintypes.h"
 #include "reportdata/resulttable/resulttable.h"
+#include "reports/reportnav/command_ids.h"
 
 namespace pm::reportnav {
 class CReportDef;
@@ -443,7 +444,7 @@ class CReport {
   BOOL IsSortedBy(LONG column, int direction) const;
   struct MenuItem {
     std::string text;
-    UINT command = 0;
+    CommandId command = kNoCommand;
     bool checked = false;
     bool disabled = false;
   };

@@ -226,19 +226,19 @@ TEST_F(PageSetupTest, TextPageFieldMenuPositionsAndStore) {
         ASSERT_GE(title, 0);
         ASSERT_GE(details, 0);
         for (const CTextPage::Field& f : page.FieldMenu()) {
-          if (f.command == kFieldMenuFirstCommand + static_cast<UINT>(title)) {
+          if (f.command == FieldMenuCommand(title)) {
             EXPECT_FALSE(f.checked);
           }
-          if (f.command == kFieldMenuFirstCommand + static_cast<UINT>(details)) {
+          if (f.command == FieldMenuCommand(details)) {
             EXPECT_TRUE(f.checked);
           }
         }
         // "&Title" inserts at the caret (the end); the checked field is removed.
         auto* edit = static_cast<CEdit*>(page.GetDlgItem(IDC_TEXT_TEMPLATE));
         edit->SetSel(14, 14);
-        page.SendMessage(WM_COMMAND, kFieldMenuFirstCommand + title, 0);
+        page.SendMessage(WM_COMMAND, NumberOf(FieldMenuCommand(title)), 0);
         EXPECT_EQ(page.GetDlgItemText(IDC_TEXT_TEMPLATE), "%TitleDetails %Title");
-        page.SendMessage(WM_COMMAND, kFieldMenuFirstCommand + details, 0);
+        page.SendMessage(WM_COMMAND, NumberOf(FieldMenuCommand(details)), 0);
         EXPECT_EQ(page.GetDlgItemText(IDC_TEXT_TEMPLATE), " %Title");
         EXPECT_TRUE(Enabled(sheet.GetDlgItem(IDC_SETUP_RESTORE)));
         // The page number takes top or bottom.

@@ -459,7 +459,7 @@ TEST_F(SettingsTest, ColumnMenuItemsAndTheirStates) {
   const UINT ids[] = {6430, 6432, 6436, 6434, 6448, 6449};
   for (size_t i = 0; i < 6; ++i) {
     EXPECT_EQ(menu[i].text, texts[i]);
-    EXPECT_EQ(menu[i].command, ids[i]);
+    EXPECT_EQ(pm::reportnav::NumberOf(menu[i].command), ids[i]);
   }
   EXPECT_TRUE(menu[4].checked);
   EXPECT_FALSE(menu[5].checked);
