@@ -271,17 +271,20 @@ bool CDelimiterGrid::IsNameCode(int code) {
 
 void CDelimiterGrid::InitializeGrid() {
   Initialize();
-  RegisterControl(kEnabledControl, std::make_unique<CIsEnabled>(this, kEnabledControl));
+  RegisterControl(NumberOf(kEnabledControl),
+                  std::make_unique<CIsEnabled>(this, NumberOf(kEnabledControl)));
   RegisterControl(NumberOf(kMetaCombo), std::make_unique<MetaComboBox>(this, kMetaCombo));
-  RegisterControl(kListControl,
-                  std::make_unique<CGXComboBoxWnd>(this, kListControl, kListControl, 0));
-  if (!IsControlRegistered(kEditControl))
-    RegisterControl(kEditControl, std::make_unique<CGXEditControl>(this, kEditControl));
+  RegisterControl(
+      NumberOf(kListControl),
+      std::make_unique<CGXComboBoxWnd>(this, NumberOf(kListControl), NumberOf(kListControl), 0));
+  if (!IsControlRegistered(NumberOf(kEditControl)))
+    RegisterControl(NumberOf(kEditControl),
+                    std::make_unique<CGXEditControl>(this, NumberOf(kEditControl)));
   SetRowCount(0);
   SetColCount(2);
   HideCols(0, 0);
   StandardStyle()
-      .SetControl(kEditControl)
+      .SetControl(NumberOf(kEditControl))
       .SetWrapText(TRUE)
       .SetAllowEnter(TRUE)
       .SetAutoSize(TRUE)
@@ -469,7 +472,7 @@ void CImportIntoDataStructure::CutIntoRow(ROWCOL row, const std::string& record)
   }
   if (row > 0) {
     CGXStyle box;
-    box.SetControl(kEnabledControl).SetValue("1").SetInterior(g_drbkcolor);
+    box.SetControl(NumberOf(kEnabledControl)).SetValue("1").SetInterior(g_drbkcolor);
     StoreStyleRowCol(row, 1, box, gxOverride);
   }
 }
@@ -524,7 +527,8 @@ void CImportIntoDataStructure::ApplyFirstRowNames() {
 
 std::string CImportIntoDataStructure::CellText(ROWCOL row, ROWCOL col) const {
   const CGXStyle* cell = GetStoredStyle(row, col);
-  const bool list = cell && cell->GetIncludeControl() && cell->GetControl() == kListControl;
+  const bool list =
+      cell && cell->GetIncludeControl() && cell->GetControl() == NumberOf(kListControl);
   return list ? cell->GetUserAttribute(GX_IDS_UA_CHOICELIST) : GetValueRowCol(row, col);
 }
 
@@ -596,7 +600,7 @@ void CImportIntoDataStructure::ShowListColumns() {
     if (col <= 0) continue;
     for (ROWCOL r = 1; r <= GetRowCount(); ++r) {
       CGXStyle st;
-      st.SetControl(kListControl)
+      st.SetControl(NumberOf(kListControl))
           .SetUserAttribute(GX_IDS_UA_CHOICELIST, GetValueRowCol(r, col))
           .SetValue(0L);
       StoreStyleRowCol(r, col, st, gxOverride);
@@ -699,7 +703,8 @@ int CImportIntoDataStructure::Run() {
       const int code = GetBinding(c);
       const CGXStyle* cell = GetStoredStyle(r, c);
       std::string text = GetValueRowCol(r, c);
-      const bool listCell = cell && cell->GetIncludeControl() && cell->GetControl() == kListControl;
+      const bool listCell =
+          cell && cell->GetIncludeControl() && cell->GetControl() == NumberOf(kListControl);
       if (listCell) text = cell->GetUserAttribute(GX_IDS_UA_CHOICELIST);
       if (text.empty()) continue;
       if (code > 0) {
@@ -786,7 +791,9 @@ void CExportInfoDataStrucure::FillRow(ROWCOL row, const CAllInOneData& record) {
     const std::string text = pm::exchange::RecordField(record, static_cast<int>(p.GetMetaType()));
     CGXStyle st;
     if (p.IsDelimited())
-      st.SetControl(kListControl).SetUserAttribute(GX_IDS_UA_CHOICELIST, text).SetValue(0L);
+      st.SetControl(NumberOf(kListControl))
+          .SetUserAttribute(GX_IDS_UA_CHOICELIST, text)
+          .SetValue(0L);
     else
       st.SetValue(text);
     StoreStyleRowCol(row, col++, st, gxOverride);
@@ -798,7 +805,7 @@ void CExportInfoDataStrucure::FillRow(ROWCOL row, const CAllInOneData& record) {
     }
   }
   CGXStyle box;
-  box.SetControl(kEnabledControl).SetValue("1").SetInterior(g_drbkcolor);
+  box.SetControl(NumberOf(kEnabledControl)).SetValue("1").SetInterior(g_drbkcolor);
   StoreStyleRowCol(row, 1, box, gxOverride);
 }
 
@@ -843,7 +850,8 @@ std::string CExportInfoDataStrucure::FileText() const {
     for (ROWCOL c = 2; c <= GetColCount(); ++c) {
       if (IsColHidden(c)) continue;
       const CGXStyle* st = GetStoredStyle(r, c);
-      const bool list = r > 0 && st && st->GetIncludeControl() && st->GetControl() == kListControl;
+      const bool list =
+          r > 0 && st && st->GetIncludeControl() && st->GetControl() == NumberOf(kListControl);
       fields.push_back(list ? st->GetUserAttribute(GX_IDS_UA_CHOICELIST) : GetValueRowCol(r, c));
       lists.push_back(list);
     }

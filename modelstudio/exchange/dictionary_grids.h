@@ -13,6 +13,7 @@
 
 #include "modelstudio/exchange/core/delimited_text.h"
 #include "modelstudio/exchange/core/record_storage.h"
+#include "modelstudio/gridcells/xv_base_grid_core.h"
 #include "modelstudio/gridcells/xv_standard_combo.h"
 #include "platform/qt/gridcontrols.h"
 #include "platform/qt/gridmodel.h"
@@ -44,10 +45,10 @@ class MetaComboBox : public XVCGXStandardComboBox {
 
 class CDelimiterGrid : public CGXGridCore {
  public:
-  static constexpr WORD kEnabledControl = 14267;
+  static constexpr pm::gridcells::CellKind kEnabledControl{14267};
   static constexpr pm::gridcells::CellKind kMetaCombo{14237};
-  static constexpr WORD kListControl = 52532;
-  static constexpr WORD kEditControl = 14314;
+  static constexpr pm::gridcells::CellKind kListControl{52532};
+  static constexpr pm::gridcells::CellKind kEditControl = pm::gridcells::kCtlEdit;
   static constexpr WORD kBindingAttr = 14312;
   static constexpr WORD kMarkAttr = 14311;
   static constexpr int kUdpCode = 10000;

@@ -261,7 +261,7 @@ TEST_F(DictionaryGridsTest, KeywordListCellsGiveTheirItemsAndPlainCellsNone) {
   grid.SetFieldDelimiter(",");
   grid.SetSubFieldDelimiter(";");
   grid.SetFirstRowNames(TRUE);
-  EXPECT_EQ(grid.GetStoredStyle(1, 3)->GetControl(), CDelimiterGrid::kListControl);
+  EXPECT_EQ(grid.GetStoredStyle(1, 3)->GetControl(), NumberOf(CDelimiterGrid::kListControl));
   EXPECT_EQ(grid.Run(), 0);
   ASSERT_EQ(storage_.committed.size(), 1u);
   EXPECT_EQ(storage_.committed[0].m_strKeyword, "Shop\nPlant");
