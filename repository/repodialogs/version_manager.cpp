@@ -197,7 +197,12 @@ void CQNSelectDiffDlg::RefreshControls() {
     purge = !readOnly && IsVersion(entry);
     edit = !readOnly;
   } else if (count == 2) {
-    diff = !readOnly;
+    // Only the program's own models read: another client's (a data model)
+    // would end the comparison in a restore error.
+    const char* first = map.Class(static_cast<HRTMROW>(m_nFirst));
+    const char* second = map.Class(entry);
+    diff = !readOnly && first != nullptr && second != nullptr && UnitClass() == first &&
+           UnitClass() == second;
     purge = !readOnly;
   } else if (count >= 3) {
     purge = !readOnly;

@@ -13,6 +13,7 @@
 #include <new>
 #include <random>
 #include <thread>
+#include <utility>
 
 #include "repository/repocore/application.h"
 #include "repository/repocore/lock_manager.h"
@@ -133,6 +134,31 @@ TEST_P(VersionManagerTest, SelectionRuleAndTheControlsOfEachCount) {
     Pick(d, "Items v1", true);
     EXPECT_EQ(Selected(d), (std::vector<std::string>{"Items v1"}));
     EXPECT_EQ(d.SelectedCount(), 1);
+  });
+}
+
+// Two versions of a model of another client (a data model the synchronizer
+// reads) are listed, but this program cannot read them: Diff, as Open, is
+// for the program's own models only; it ended in a restore error.
+TEST_P(VersionManagerTest, TwoVersionsOfAnotherClientsModelAreNotCompared) {
+  ASSERT_TRUE(
+      Sql("INSERT INTO qnClass (ClassId, ClientId, ClassName, ClassLabel, ContainerClassId, "
+          "IsPersistenceUnit, IsContainer, IsLockable, IsPhysical, IsCountable, IsIgnoreDefault) "
+          "VALUES (306, 1, '001 Model', 'Model', 40, 1, 1, 1, 0, 1, 0)"));
+  ASSERT_TRUE(AddRow(8300, 306, "Data", modelbrowser_test::kLibrary));
+  for (const auto& [id, name] : {std::pair<DWORD, const char*>{8301, "Data v1"}, {8302, "Data v2"}})
+    ASSERT_TRUE(Sql("INSERT INTO qnObject (ObjectId, ClassId, ObjectName, ContainerId, ContextId, "
+                    "Version, MasterId) VALUES (" +
+                    std::to_string(id) + ", 306, '" + name + "', 8300, 8300, 1, 8300)") &&
+                Sql("INSERT INTO qnLibrary (ObjectId, ObjectName, IsArchive) VALUES (" +
+                    std::to_string(id) + ", '" + name + "', 1)"));
+  RunManager([&](CQNSelectDiffDlg& d) {
+    Pick(d, "Data v1");
+    Pick(d, "Data v2", true);
+    EXPECT_EQ(Controls(d), "000010") << "two versions of a data model: only Purge";
+    Pick(d, "Orders v1");
+    Pick(d, "Orders v2", true);
+    EXPECT_EQ(Controls(d), "010010") << "two versions of the program's model";
   });
 }
 
