@@ -669,6 +669,7 @@ BOOL CFrameWnd::LoadFrame(UINT resourceId, DWORD style, CWnd* parent) {
 }
 
 int CFrameWnd::OnCreate() {
+  resourceModule_ = AfxGetResourceHandle();
   if (QMainWindow* mw = MainWindow()) {
     if (QWidget* client = CreateClient()) mw->setCentralWidget(client);
     if (auto title = LoadResourceString(nullptr, resourceId_)) {
@@ -717,7 +718,11 @@ BOOL CFrameWnd::SetMenuResource(UINT menuId) {
   if (bar == nullptr) return FALSE;
   auto it = menus_.find(menuId);
   if (it == menus_.end()) {
-    const auto tmpl = LoadMenuTemplate(nullptr, MAKEINTRESOURCE(menuId));
+    auto tmpl = LoadMenuTemplate(nullptr, MAKEINTRESOURCE(menuId));
+    // A window shown from a library's dialog (its module the current
+    // resource module) still gets the menu of the frame's own module.
+    if (!tmpl && resourceModule_ != nullptr)
+      tmpl = LoadMenuTemplate(resourceModule_, MAKEINTRESOURCE(menuId));
     if (!tmpl) return FALSE;
     std::vector<QMenu*> menus;
     for (const MenuItem& item : tmpl->items) {

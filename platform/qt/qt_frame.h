@@ -308,6 +308,7 @@ class PLATFORM_UI_API CFrameWnd : public CWnd {
   std::map<UINT, std::vector<QMenu*>> menus_;  // menu bars by number
   std::map<UINT, QImage> commandImages_;
   UINT menuId_ = 0;
+  HINSTANCE resourceModule_ = nullptr;  // the current resource module at creation
   UINT iconId_ = 0;
   std::vector<pm::platform::AccelEntry> accelerators_;
   DWORD dockSides_ = 0;

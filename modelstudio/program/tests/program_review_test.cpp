@@ -400,6 +400,13 @@ class ProgramReviewTest : public pm::test::ProgramTest,
   // first box of a page and saves by Quillon > Save.
   void AnotherProcessMovesABoxAndSaves(bool afterTheReviewEdits = true) {
     setenv(kReviewEdits, afterTheReviewEdits ? "1" : "0", 1);
+    RunTheSecondProcess("DISABLED_AnotherProcessMovesABoxAndSaves");
+    unsetenv(kReviewEdits);
+  }
+
+  // Runs the test's other process (the test of that name) over this
+  // test's repository.
+  void RunTheSecondProcess(const std::string& body) {
     {
       std::ofstream out(Folder() / "connection");
       out << db_.dataSource << "\n"
@@ -410,12 +417,10 @@ class ProgramReviewTest : public pm::test::ProgramTest,
     setenv(kSecondProcess, Folder().c_str(), 1);
     std::string output;
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    const int status = pm::test::RunTestInChild(std::string(info->test_suite_name()) +
-                                                    ".DISABLED_AnotherProcessMovesABoxAndSaves/" +
-                                                    pm::dbtest::NameOf(GetParam()),
-                                                0, &output);
+    const int status = pm::test::RunTestInChild(
+        std::string(info->test_suite_name()) + "." + body + "/" + pm::dbtest::NameOf(GetParam()), 0,
+        &output);
     unsetenv(kSecondProcess);
-    unsetenv(kReviewEdits);
     ASSERT_EQ(status, 0) << output;
     ASSERT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;
   }
@@ -1045,6 +1050,84 @@ TEST_P(ProgramReviewTest, DISABLED_AnotherProcessMovesABoxAndSaves) {
   ASSERT_NE(ModelBlockOf(saved), nullptr);
   EXPECT_EQ(ModelBlockOf(saved)->unit->GetObjectA()->GetVersion(), before + 1)
       << saveDialogs << Boxes() << LastLogged();
+}
+
+// A program that has had no model window opens a kept version from Quillon >
+// Versions...: the version's window is a model window like an opened
+// model's, with the model menus and Quillon > Save.
+TEST_P(ProgramReviewTest, AVersionOpenedAsTheFirstWindowHasTheModelMenus) {
+  if (connected_) GTEST_SKIP() << "runs its body in a process of its own";
+  RunInItsOwnProcess("DISABLED_AVersionOpenedAsTheFirstWindow");
+}
+
+// The body of the test above: the sample stored and saved once more (which
+// keeps "Version 1"); another program opens that version.
+TEST_P(ProgramReviewTest, DISABLED_AVersionOpenedAsTheFirstWindow) {
+  if (!connected_ || second_) GTEST_SKIP() << "run by the test of an opened version";
+  sModel* stored = SaveTheSampleAs();
+  ASSERT_NE(stored, nullptr);
+  const int a0 = PageWithBox(stored, "Ship goods");
+  ASSERT_GE(a0, 0);
+  pm::shell::set_activity_name(
+      stored->dgrs[a0].page->dabs[xvflow::PageEdit{stored, a0}.Box("Ship goods")].actid,
+      pm::procdata::DupText("Ship the goods"));
+  stored->mflags |= kModelChanged;
+  int saves = 0;
+  SaveByTheMenu(&saves);
+  ASSERT_EQ(repocore_test::QueryRows("SELECT ObjectName FROM qnObject WHERE ObjectName LIKE "
+                                     "'Version %'"),
+            std::vector<std::string>{"Version 1"})
+      << Boxes() << LastLogged();
+  ASSERT_NO_FATAL_FAILURE(RunTheSecondProcess("DISABLED_TheOtherProgramOpensTheVersion"));
+}
+
+// The other process of the test above.
+TEST_P(ProgramReviewTest, DISABLED_TheOtherProgramOpensTheVersion) {
+  if (!second_) GTEST_SKIP() << "run by the test of an opened version";
+  ASSERT_EQ(gp_modelhead, nullptr) << "a model window before the version";
+  // Quillon > Versions..., "Version 1", Open.
+  bool managed = false;
+  pm::platform::ui::SetDialogDriver([&](QDialog& q) {
+    auto* d = dynamic_cast<CQNSelectDiffDlg*>(CWnd::FromWidget(&q));
+    if (d == nullptr) return q.reject();
+    managed = true;
+    d->Tree().OpenAll();
+    xvflow::PickLine(*d, "Version 1");
+    xvflow::ClickButton(*d, IDC_STD_OPEN);
+    if (q.isVisible()) d->EndDialog(IDCANCEL);
+  });
+  ASSERT_TRUE(Quillon(Qt::Key_V)) << Boxes();
+  pm::platform::ui::SetDialogDriver([](QDialog& d) { d.reject(); });
+  pm::repochanges::ReviewSettle(300);
+  ASSERT_TRUE(managed) << Boxes();
+  ASSERT_NE(gp_modelhead, nullptr) << "the version did not open: " << Boxes() << LastLogged();
+  EXPECT_EQ(g_cww != nullptr ? g_cww->model : nullptr, gp_modelhead) << "not the current window";
+  // The model menus on the menu bar.
+  std::vector<std::string> bar;
+  for (QAction* menu : main_->menuBar()->actions())
+    bar.push_back(pm::test::Plain(menu->text()).toStdString());
+  EXPECT_NE(std::find(bar.begin(), bar.end(), "Dictionary"), bar.end());
+  EXPECT_NE(std::find(bar.begin(), bar.end(), "Diagram"), bar.end());
+  // Alt+Q: the Quillon menu offers Save and Close.
+  main_->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(main_));
+  QTest::keyClick(main_->windowHandle(), Qt::Key_Q, Qt::AltModifier);
+  QApplication::processEvents();
+  QPointer<QMenu> menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+  ASSERT_FALSE(menu.isNull()) << "Alt+Q opened no menu";
+  std::map<std::string, bool> items;
+  std::string listed;
+  for (QAction* item : menu->actions()) {
+    const std::string text = pm::test::Plain(item->text()).section('\t', 0, 0).toStdString();
+    items[text] = item->isEnabled();
+    listed += text + (item->isEnabled() ? " | " : " (off) | ");
+  }
+  QTest::keyClick(menu->windowHandle(), Qt::Key_Escape);
+  QApplication::processEvents();
+  EXPECT_TRUE(items.count("Save...") != 0 && items["Save..."])
+      << "Quillon > Save not enabled: " << listed;
+  EXPECT_TRUE(items.count("Close...") != 0 && items["Close..."])
+      << "Quillon > Close not enabled: " << listed;
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, ProgramReviewTest,
