@@ -13,6 +13,7 @@
 #include "modelstudio/propframework/core/xvbase_wrapper.h"
 #include "platform/core/services.h"
 #include "procdata/core/data_usage.h"
+#include "procdata/core/exchange_marks.h"
 #include "procdata/core/globals.h"
 #include "procdata/core/message_strings.h"
 #include "procdata/core/model.h"
@@ -110,19 +111,20 @@ void CXVEntityListStrategy::RestyleExchangeCell(ROWCOL row, long entity, bool ch
   // The stored rule (the attribute wrapper's forced flag): an attribute of
   // an entity with the exchange mark is exchanged with it.
   const bool forced = known && model->ents[entity].generated;
-  // A choice of an entity kept in this program only clears and locks the
-  // tick: such an entity is not exchanged, nor are its attributes.
-  const bool programOnly = !forced && chosen && known && model->ents[entity].xvonly;
+  // An entity kept in this program only clears and locks the tick, chosen
+  // or loaded: such an entity is not exchanged, nor are its attributes (the
+  // stored rule again).
+  const bool programOnly = !forced && known && pm::procdata::KeptHereOnly(model->ents[entity]);
   const CDictionaryRecord* record = m_pCore->GetRowRecord(row);
   const bool newRow = record == nullptr || record->GetState() == CDictionaryRecord::kEmpty ||
                       record->GetState() == CDictionaryRecord::kNew;
-  if (!forced && !chosen && !newRow) return;
+  if (!forced && !programOnly && !chosen && !newRow) return;
   const bool locked = forced || programOnly;
   CGXStyle style;
   style.SetControl(NumberOf(pm::gridcells::kCtlCheckBox))
       .SetInterior(GXGetSysColor(locked ? GX_COLOR_BTNSHADOW : GX_COLOR_WINDOW))
       .SetEnabled(locked ? FALSE : TRUE);
-  if (forced || chosen)
+  if (locked || chosen)
     style.SetValue(programOnly ? "0" : "1");
   else if (StoredStyle(row, col).GetEnabled() == FALSE)
     style.SetValue("0");  // a new row's lock lifted: the row's own default

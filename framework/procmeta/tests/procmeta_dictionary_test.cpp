@@ -324,7 +324,8 @@ TEST_F(ProcmetaTest, AttributeIsNamedByItsRoleNameAndKeepsItsBytes) {
 
 // The marks an attribute is stored with: its own bytes, except that an
 // attribute of an entity ticked for the exchange (its tick shown set and
-// locked in the dictionary) is stored as exchanged with it.
+// locked in the dictionary) is stored as exchanged with it, and one of an
+// entity kept here only (its tick shown cleared and locked) as kept here.
 TEST_F(ProcmetaTest, AnAttributeIsStoredWithItsOwnMarksOrExchangedWithItsTickedEntity) {
   auto* model = Create<MBModel>(1007, nullptr);
   RootGuard guard(model);
@@ -340,7 +341,9 @@ TEST_F(ProcmetaTest, AnAttributeIsStoredWithItsOwnMarksOrExchangedWithItsTickedE
       {2, 0, true, 0, 2, 0},   // of an entity that is not ticked either
       {1, 0, true, 1, 0, 1},   // of a ticked entity: exchanged with it
       {0, 0, true, 1, 0, 0},   // of the data model (neither mark): stays so
-      {0, 3, true, 0, 0, 3},   // ticked itself: its byte
+      {0, 3, true, 0, 1, 0},   // ticked itself, of an entity kept here only: kept here
+      {0, 3, false, 0, 0, 3},  // ticked itself, of no entity: its byte
+      {0, 0, true, 0, 1, 0},   // of the data model, its entity kept here only: kept here
       {1, 3, true, 1, 1, 3},   // both marks of its own: its bytes
   };
   for (const Case& c : cases) {

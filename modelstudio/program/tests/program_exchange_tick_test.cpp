@@ -150,5 +150,56 @@ TEST_F(ProgramExchangeTickTest, ANewAttributeOfATickedEntityShowsItsTickLockedWh
   EXPECT_EQ(marks.processOnly, 0);
 }
 
+// An attribute of an entity kept in this program only, whose own marks say
+// exchanged (the tick its row had under a ticked entity before it was moved
+// to this one): the Attribute dictionary shows its "Exchange with Tevro"
+// cleared and locked, as its entity is, and it is stored kept here with its
+// entity. The window showed it ticked and free, and the repository and the
+// synchronizer took it as exchanged.
+TEST_F(ProgramExchangeTickTest, AnAttributeOfAnEntityKeptHereOnlyIsKeptHereWithIt) {
+  ASSERT_TRUE(started_);
+  sModel* m = OpenSampleFile("attribute_kept_here.xv1", true);
+  ASSERT_NE(m, nullptr);
+  const int order = EntityNamed(m, "Order");
+  ASSERT_GE(order, 0);
+  m->ents[order].xvonly = 1;  // kept here only
+  m->ents[order].generated = 0;
+  int number = -1;
+  for (int i = 0; m->atts && i < m->attslots; ++i)
+    if (m->atts[i].eflags && m->atts[i].ent == order) number = i;
+  ASSERT_GE(number, 0) << "the sample's attribute of Order";
+  m->atts[number].xvonly = 0;  // its own marks: exchanged
+  m->atts[number].generated = 1;
+  const std::string name = m->atts[number].name != nullptr ? m->atts[number].name : "";
+  CDictionaryView* view = OpenDictionary("Attribute...", 1400);
+  ASSERT_NE(view, nullptr);
+  CDictionaryCore* core = view->GetCore();
+  ASSERT_NE(core, nullptr);
+  const ROWCOL tick = ColumnTitled(core, "Exchange with Tevro");
+  ASSERT_NE(tick, 0u);
+  ROWCOL row = 0;
+  for (ROWCOL r = 1; r <= core->GetRowCount(); ++r)
+    if (core->GetValueRowCol(r, 1) == name) row = r;
+  ASSERT_NE(row, 0u) << name;
+  const auto shows = [&](const char* when) {
+    SCOPED_TRACE(when);
+    CGXStyle style;
+    core->GetStyleRowCol(row, tick, style);
+    EXPECT_EQ(core->GetValueRowCol(row, tick), "0") << "cleared";
+    EXPECT_FALSE(style.GetEnabled()) << "locked";
+  };
+  shows("opened");
+  ClickCell(view, row, tick);
+  shows("a click leaves it");
+  const pm::procdata::StoredExchangeMarks marks =
+      pm::procdata::StoredMarksOf(m->atts[number], pm::procdata::EntityOf(m, m->atts[number]));
+  EXPECT_EQ(marks.processOnly, 1) << "stored kept here with its entity";
+  EXPECT_EQ(marks.generated, 0);
+  for (int i = 0; i < 4; ++i) (*boxes_)->Answer(IDNO);
+  ASSERT_TRUE(ChooseFromMenu("Dictionary", "Close"));
+  for (int i = 0; i < 3; ++i) QApplication::processEvents();
+  (*boxes_)->DropPending();
+}
+
 }  // namespace
 }  // namespace pm::test
