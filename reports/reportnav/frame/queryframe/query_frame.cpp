@@ -83,6 +83,20 @@ bool IsLaterCommand(CommandId id) {
   }
 }
 
+bool IsColumnCommand(CommandId id) {
+  switch (id) {
+    case frame::ID_COLUMN_HIDE:
+    case frame::ID_COLUMN_COLLAPSE:
+    case frame::ID_COLUMN_RENAME:
+    case frame::ID_COLUMN_FIND:
+    case frame::ID_COLUMN_SORT_UP:
+    case frame::ID_COLUMN_SORT_DOWN:
+      return true;
+    default:
+      return false;
+  }
+}
+
 bool IsFrameCommand(CommandId id) {
   switch (id) {
     case ID_NEW:
@@ -579,6 +593,18 @@ BOOL CQueryFrame::OnCmdMsg(UINT number, int code, CCmdUI* ui) {
       return TRUE;
     }
     if (code == CN_COMMAND) server->RunCommand(id);
+    return TRUE;
+  }
+  // The column menu of the result grid shown: its items' states are the
+  // grid's (the chosen command goes to the grid that opened the menu).
+  if (IsColumnCommand(id) && code == CN_UPDATE_COMMAND_UI) {
+    const frame::CQueryOutputView* grid = frame::ShownResultGrid();
+    const frame::ColumnCommandState state =
+        grid != nullptr ? grid->CommandState(id) : frame::ColumnCommandState{};
+    if (ui != nullptr) {
+      ui->Enable(state.enabled);
+      ui->SetCheck(state.checked ? 1 : 0);
+    }
     return TRUE;
   }
   if (IsFrameCommand(id) || id == ID_RESULT_COMBO) {

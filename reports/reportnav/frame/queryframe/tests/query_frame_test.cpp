@@ -38,6 +38,7 @@
 #include "platform/qt/qt_dialog.h"
 #include "platform/qt/qt_menu.h"
 #include "platform/qt/qt_preview.h"
+#include "reports/reportnav/controls/core/control_messages.h"
 #include "reports/reportnav/controls/core/drag_broker.h"
 #include "reports/reportnav/export/core/export_target.h"
 #include "reports/reportnav/export/core/export_targets.h"
@@ -599,6 +600,34 @@ TEST_P(QueryFrameTest, AdHocRunsEmptyResultsAndWalkingTheResults) {
   ASSERT_TRUE(frame->IsCommandEnabled(ID_PREVIOUS_REPORT));
   frame->RunCommand(ID_PREVIOUS_REPORT);
   EXPECT_EQ(frame->CurrentReport(), report::OpenReports()[2]);
+}
+
+// The right button on a result's column heading: the column menu's items
+// are enabled as the grid answers for them inside the frame, and a chosen
+// one runs. The frame answered for none of them, so every item was greyed
+// and none could be chosen.
+TEST_P(QueryFrameTest, TheColumnMenuOfAShownResultOffersItsCommands) {
+  CQueryFrame* frame = Open();
+  ASSERT_NE(frame, nullptr);
+  ASSERT_TRUE(frame->ExecuteQueryText(
+      "Two", "SELECT OrderId AS \"Order\", Customer FROM Orders WHERE OrderId < 3", ""));
+  frame::CQueryOutputView* view = frame->OutputView();
+  ASSERT_NE(view, nullptr);
+  report::CReport* shown = frame->CurrentReport();
+  ASSERT_NE(shown, nullptr);
+  std::map<std::string, bool> enabled;
+  auto previous = pm::platform::ui::SetPopupMenuDriver([&](CMenu& menu) -> UINT {
+    for (QAction* a : menu.Menu()->actions())
+      if (!a->isSeparator()) enabled[a->text().toStdString()] = a->isEnabled();
+    return NumberOf(frame::ID_COLUMN_HIDE);
+  });
+  view->SendMessage(controls::WM_HEADING_RBUTTONDOWN, 1, MAKELPARAM(10, 5));
+  pm::platform::ui::SetPopupMenuDriver(previous);
+  for (const char* item : {"&Hide", "Sort ascending", "Sort descending"})
+    EXPECT_TRUE(enabled[item]) << item << " of " << ::testing::PrintToString(enabled);
+  Pump();
+  pm::platform::DispatchPostedMessages();
+  EXPECT_FALSE(shown->IsColumnVisible(1)) << "Hide ran";
 }
 
 TEST_P(QueryFrameTest, ExecuteDuringARunCancelsItAndKeysReachTheirCommands) {
