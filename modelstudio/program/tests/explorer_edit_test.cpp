@@ -172,6 +172,9 @@ TEST_P(ExplorerSplitEditTest, NoTreeEditOutlivesASplitOrCommitsToTheSplitOffMode
     // The second click a while after the first, not a double click.
     QTest::qWait(QApplication::doubleClickInterval() + 100);
     ASSERT_NO_FATAL_FAILURE(ClickItemText(Diagrams(), Diagrams()->FindModelItem(m)));
+    // The edit opens once the double-click time has passed; a loaded machine
+    // runs that timer late.
+    for (int i = 0; i < 40 && !CExplorerTree::LabelEditActive(); ++i) QTest::qWait(50);
     ASSERT_TRUE(CExplorerTree::LabelEditActive()) << "a click on the highlighted item renames";
     auto* edit = qobject_cast<QLineEdit*>(CExplorerTree::InPlaceEdit()->GetWidget());
     ASSERT_NE(edit, nullptr);
