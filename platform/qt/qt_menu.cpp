@@ -14,6 +14,7 @@
 
 #include "platform/qt/qt_app.h"
 #include "platform/qt/qt_controls.h"
+#include "platform/qt/qt_dialog.h"
 #include "platform/qt/qt_frame.h"
 #include "platform/qt/qt_gdi.h"
 #include "platform/qt/qt_window_internal.h"
@@ -426,8 +427,11 @@ UINT CMenu::EnableMenuItem(UINT item, UINT flags) {
 BOOL CMenu::TrackPopupMenu(UINT flags, int x, int y, CWnd* wnd, const RECT*) {
   QMenu* m = Menu();
   if (m == nullptr || wnd == nullptr || wnd->m_hWnd == nullptr) return FALSE;
-  // The update handlers of the window's frame decide the items' states.
-  for (CWnd* w = wnd; w != nullptr; w = w->GetParent()) {
+  // The update handlers of the window's frame decide the items' states; a
+  // dialog's own menu keeps the states it was built with, as the frame has no
+  // handlers for a dialog's commands and would grey them all.
+  for (CWnd* w = dynamic_cast<CDialog*>(wnd) == nullptr ? wnd : nullptr; w != nullptr;
+       w = w->GetParent()) {
     if (auto* frame = dynamic_cast<CFrameWnd*>(w)) {
       UpdateAll(frame, m);
       break;

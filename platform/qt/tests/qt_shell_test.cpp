@@ -482,6 +482,36 @@ class MenuFrame : public Frame {
   void OnUpdateExit(CCmdUI* ui) { ui->Enable(FALSE); }
 };
 
+// A dialog's own menu (a field menu of its button) keeps the states it was
+// built with inside a frame: the frame's update greyed every item it has no
+// handler for, so none could be chosen.
+TEST(PopupMenu, ADialogsMenuInAFrameKeepsItsItemsEnabled) {
+  ScopedResourceHandle resources{FindModule("qtapp_test")};
+  ShellApp app;
+  ASSERT_TRUE(app.InitApplication());
+  MenuFrame frame;
+  ASSERT_TRUE(frame.LoadFrame(IDR_SHELL));
+  ScopedResourceHandle dialogs{FindModule("qtdialog_test")};
+  CDialog dialog(IDD_SETTINGS);
+  ASSERT_TRUE(dialog.Create(IDD_SETTINGS, &frame));
+  CMenu fields;
+  ASSERT_TRUE(fields.CreatePopupMenu());
+  ASSERT_TRUE(fields.AppendMenu(MF_STRING, 60000, "Page Number"));
+  ASSERT_TRUE(fields.AppendMenu(MF_STRING, 60001, "Title"));
+  std::vector<bool> enabled;
+  auto previous = SetPopupMenuDriver([&](CMenu& shown) -> UINT {
+    for (QAction* a : shown.Menu()->actions()) enabled.push_back(a->isEnabled());
+    return 60001;
+  });
+  // Commands the frame has no handler for.
+  EXPECT_EQ(fields.TrackPopupMenu(TPM_RETURNCMD, 10, 10, &dialog), static_cast<BOOL>(60001));
+  EXPECT_EQ(enabled, (std::vector<bool>{true, true}));
+  // A frame's own menu still follows its update handlers (above).
+  SetPopupMenuDriver(previous);
+  dialog.DestroyWindow();
+  frame.DestroyWindow();
+}
+
 TEST(PopupMenu, ChosenCommandIsPostedUnlessTheUpdateDisabledIt) {
   ScopedResourceHandle resources{FindModule("qtapp_test")};
   ShellApp app;
