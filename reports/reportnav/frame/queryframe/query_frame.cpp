@@ -595,10 +595,10 @@ BOOL CQueryFrame::OnCmdMsg(UINT number, int code, CCmdUI* ui) {
     if (code == CN_COMMAND) server->RunCommand(id);
     return TRUE;
   }
-  // The column menu of the result grid shown: its items' states are the
-  // grid's (the chosen command goes to the grid that opened the menu).
+  // The column menu of this frame's result grid, which opens it: its items'
+  // states are the grid's (the chosen command goes to the grid itself).
   if (IsColumnCommand(id) && code == CN_UPDATE_COMMAND_UI) {
-    const frame::CQueryOutputView* grid = frame::ShownResultGrid();
+    const frame::CQueryOutputView* grid = OutputView();
     const frame::ColumnCommandState state =
         grid != nullptr ? grid->CommandState(id) : frame::ColumnCommandState{};
     if (ui != nullptr) {
