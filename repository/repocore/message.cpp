@@ -12,6 +12,7 @@
 std::vector<CMessage*> CMessage::m_EventLog;
 std::size_t CMessage::m_nFirstEvent = 0;
 DWORD CMessage::m_nNextSerial = 1;
+DWORD CMessage::m_nShown = 0;
 DWORD CMessage::m_nMessageFlags = kMsgDoIDisplay;
 const char* CMessage::m_pMessageCaption = "Halvane Quillon";
 char CMessage::m_pTextBuffer[1024];
@@ -145,6 +146,7 @@ void CMessage::ShowBox(HWND owner) {
   if ((m_nMessageFlags & kMsgNeverDisplay) != 0) return;
   if ((m_nMessageFlags & kMsgInScriptExecution) != 0 && (m_nMessageFlags & kMsgDoIDisplay) == 0)
     return;
+  ++m_nShown;
   MessageBox(owner != nullptr ? owner : CQNObject::m_hWndClient, m_strText.c_str(),
              m_pMessageCaption, MB_OK | MB_ICONEXCLAMATION);
 }

@@ -76,6 +76,9 @@ class REPOOBJECTS_API CMessage {
   static void ClearEventLog();
   static int EventCount() { return static_cast<int>(m_EventLog.size()); }
   static DWORD GetNextSerial() { return m_nNextSerial; }
+  // How many messages were put in a box so far: a caller that says a
+  // failure itself checks that the layer told none during the call.
+  static DWORD ShownCount() { return m_nShown; }
 
   static void ClipboardStart(HWND window);
   int ClipboardAppend();
@@ -90,6 +93,7 @@ class REPOOBJECTS_API CMessage {
   static std::vector<CMessage*> m_EventLog;
   static std::size_t m_nFirstEvent;
   static DWORD m_nNextSerial;
+  static DWORD m_nShown;
   static DWORD m_nMessageFlags;
   static const char* m_pMessageCaption;
   static char m_pTextBuffer[1024];

@@ -501,12 +501,15 @@ void CQNSelectDiffDlg::OnVersion() {
   if (!m_tree.FindItem(item, &node, &row)) return;
   const std::string modelName = node->m_pParent != nullptr ? node->m_pParent->m_strName : "";
   std::string name = label.m_strVersionName, description = label.m_strDescription;
+  const DWORD shown = CMessage::ShownCount();
   const TVRRC rc = CQNObject::ServerCall(
       "qn_Version_Label", nullptr, 3, 1, static_cast<void*>(&object), 4, 2,
       static_cast<void*>(name.data()), static_cast<int>(name.size()), 2,
       static_cast<void*>(description.data()), static_cast<int>(description.size()));
   if (rc != 0) {
-    // A refused label keeps the old name: say why, and leave the tree.
+    // A refused label keeps the old name: say why, unless the layer has
+    // told the server's refusal already, and leave the tree.
+    if (CMessage::ShownCount() != shown || pm::repocore::ConnectionLost()) return;
     CMessage* message = CMessage::LastEvent();
     pm::platform::WarningBox(message != nullptr ? message->GetMessageText()
                                                 : std::string("qn_Version_Label"));

@@ -2,7 +2,7 @@
 // with plain logins: a Viewer (a login that is neither superuser nor the
 // repository's owner, with the "Viewer" profile) chooses Quillon >
 // Versions..., types a description of the model and Updates it, then
-// Purges a kept version; each refusal is said once, with the server's
+// Purges a kept version and marks it; each refusal is said once, with the server's
 // reason, nothing is stored, and the Viewer's program ends clean (the
 // sanitizers' leak check runs at its exit); at psql, its lock take under
 // another login's live session is refused as that. On either backend: the model
@@ -30,6 +30,7 @@
 #include "repository/repodialogs/save_as_dialog.h"
 #include "repository/repodialogs/save_dialogs.h"
 #include "repository/repodialogs/std_controls.h"
+#include "repository/repodialogs/version_dialogs.h"
 #include "repository/repodialogs/version_manager.h"
 #include "repository/repomodels/flat_functions/flat_functions.h"
 #include "repository/repomodels/persistence_unit.h"
@@ -146,8 +147,8 @@ class RepositoryWindowsTest : public two_programs::TwoProgramsTest {
   }
 };
 
-// The Viewer's Update of a description and Purge of a version in the
-// Versions dialog: one refusal each, the server's, and no second box that
+// The Viewer's Update of a description, Purge and Mark version of a version
+// in the Versions dialog: one refusal each, the server's, and no second box that
 // blames another user (no other session holds a lock); the description and
 // the versions stay as stored; the Viewer's program exits 0 with no leak of
 // the object the refused update took.
@@ -216,8 +217,14 @@ TEST_P(RepositoryWindowsTest, DISABLED_ViewerUpdatesAndPurges) {
   // connection, as the program's connect installs it.
   serverSetErrorProc(proc_->GetConnection(), &ServerErrorHandler);
   bool shown = false;
-  std::string updateSaid, purgeSaid;
+  std::string updateSaid, purgeSaid, markSaid;
   pm::platform::ui::SetDialogDriver([&](QDialog& q) {
+    // Mark version's label dialog: OK to the name it offers.
+    if (auto* label = dynamic_cast<QNUILabelVersionDlg*>(CWnd::FromWidget(&q))) {
+      q.activateWindow();
+      (void)QTest::qWaitForWindowActive(&q);
+      return xvflow::ClickButton(*label, IDOK);
+    }
     auto* d = dynamic_cast<CQNSelectDiffDlg*>(CWnd::FromWidget(&q));
     if (d == nullptr) return q.reject();
     shown = true;
@@ -247,6 +254,15 @@ TEST_P(RepositoryWindowsTest, DISABLED_ViewerUpdatesAndPurges) {
     QApplication::processEvents();
     (*boxes_)->DropPending();
     purgeSaid = SaidSince(asked);
+
+    d->Tree().OpenAll();
+    xvflow::PickLine(*d, "Version 1");
+    asked = (*boxes_)->Calls().size();
+    for (int i = 0; i < 3; ++i) (*boxes_)->Answer(IDOK);
+    xvflow::ClickButton(*d, IDC_STD_VERSION);
+    QApplication::processEvents();
+    (*boxes_)->DropPending();
+    markSaid = SaidSince(asked);
     if (q.isVisible()) d->EndDialog(IDCANCEL);
   });
   ASSERT_TRUE(Quillon(Qt::Key_V)) << Boxes();
@@ -259,6 +275,13 @@ TEST_P(RepositoryWindowsTest, DISABLED_ViewerUpdatesAndPurges) {
     // The question and the refusal, nothing more.
     EXPECT_EQ(Count(said, " | "), 2u) << said;
   }
+  // Mark version asks nothing: the server's refusal of the rights alone,
+  // with no second box of the procedure's failure.
+  EXPECT_NE(markSaid.find("its rights on the server do not allow it"), std::string::npos)
+      << markSaid;
+  EXPECT_EQ(markSaid.find("Error executing stored procedure"), std::string::npos) << markSaid;
+  EXPECT_EQ(markSaid.find(kOtherUserBlamed), std::string::npos) << markSaid;
+  EXPECT_EQ(Count(markSaid, " | "), 1u) << markSaid;
 }
 
 // The model browser (Quillon > Open...) after the model was saved: its
