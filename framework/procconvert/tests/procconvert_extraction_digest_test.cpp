@@ -121,7 +121,8 @@ TEST_F(ExtractionDigestTest, TheGeneratedModelGivesTheTreeItAlwaysGave) {
   for (std::size_t at = text.find(today); at != std::string::npos; at = text.find(today, at))
     text.replace(at, today.size(), "(today)");
   const std::uint64_t digest = Digest(text);
-  EXPECT_EQ(digest, 0xf2c7fa9f646b3692ull) << std::hex << "digest 0x" << digest << "\n" << text;
+  // (An attribute of an entity kept here only is extracted as kept here.)
+  EXPECT_EQ(digest, 0xaaee0251f872d861ull) << std::hex << "digest 0x" << digest << "\n" << text;
   model->Expunge(KWTFalse);
 }
 

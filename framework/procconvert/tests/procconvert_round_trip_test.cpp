@@ -22,6 +22,7 @@
 #include "framework/procmeta/mb_model.h"
 #include "platform/core/testing/test_env.h"
 #include "procdata/core/diagram.h"
+#include "procdata/core/exchange_marks.h"
 #include "procdata/core/heap.h"
 #include "procdata/core/model_create.h"
 #include "procdata/core/model_free.h"
@@ -363,10 +364,15 @@ void DataModel(const sModel* m, Canon& c) {
   for (int i = 0; i < m->attslots; ++i) {
     const sEA& a = m->atts[i];
     if (!SlotInUse(a)) continue;
+    // Normalisation: an attribute's marks are compared as they are stored,
+    // so an attribute of an entity kept in this program only comes back kept
+    // here with it, whatever its own mark said.
+    const pm::procdata::StoredExchangeMarks marks =
+        pm::procdata::StoredMarksOf(a, pm::procdata::EntityOf(m, a));
     std::ostringstream s;
     s << Text(a.name) << "|" << Text(a.parentname) << "|" << Text(a.defn) << "|" << Text(a.datatype)
-      << "|" << Id(a.tvid) << "|" << int{a.xvonly != 0} << "|" << int{a.generated != 0} << "|"
-      << EntityId(m, a.ent);
+      << "|" << Id(a.tvid) << "|" << int{marks.processOnly != 0} << "|" << int{marks.generated != 0}
+      << "|" << EntityId(m, a.ent);
     c["attribute " + Id(m->att_ids[i])] = s.str();
   }
   for (int i = 0; i < m->assocslots; ++i) {
