@@ -4,6 +4,8 @@
 # Folders hides the folder pane (the report pane takes the whole width),
 # ticking it again gives the pane back the width it had, and the width the
 # profile keeps at the close is that width, not what the hidden pane had.
+# The split between the folder tree and the report description stays where
+# it is across restarts, untouched or moved by the user's drag.
 #   folder_pane.sh BUILD_BIN_DIR DISPLAY OUT_DIR
 # The window is placed at 10,30 and sized 1000x700. Screens go to OUT_DIR.
 set -u
@@ -89,6 +91,40 @@ sys.exit(0 if px[0] > 180 and px[1] > 150 and px[2] < 120 else 1)
 PY
 }
 
+description_top() {  # description_top PNG: y of the "Report Description" heading
+  python3 - "$1" <<'PY'
+import sys, zlib, struct
+x, path = 200, sys.argv[1]
+data = open(path, 'rb').read()
+pos, idat = 8, b''
+while pos < len(data):
+    n, kind = struct.unpack('>I4s', data[pos:pos + 8])
+    body = data[pos + 8:pos + 8 + n]
+    if kind == b'IHDR': w, h, depth, ctype = struct.unpack('>IIBB', body[:10])
+    if kind == b'IDAT': idat += body
+    pos += 12 + n
+raw = zlib.decompress(idat)
+bpp = 4 if ctype == 6 else 3
+stride = w * bpp
+prev, off = bytearray(stride), 0
+for y in range(h):
+    f, line = raw[off], bytearray(raw[off + 1:off + 1 + stride]); off += 1 + stride
+    for i in range(stride):
+        a = line[i - bpp] if i >= bpp else 0; b = prev[i]; c = prev[i - bpp] if i >= bpp else 0
+        if f == 1: line[i] = (line[i] + a) & 255
+        elif f == 2: line[i] = (line[i] + b) & 255
+        elif f == 3: line[i] = (line[i] + (a + b) // 2) & 255
+        elif f == 4:
+            p = a + b - c; pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+            line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
+    prev = line
+    # Below the tree's own heading, the first row of the heading's grey.
+    if y > 150 and tuple(prev[x * bpp:x * bpp + 3]) == (128, 128, 128):
+        print(y)
+        break
+PY
+}
+
 folder_icon() {  # folder_icon PNG: the first folder's icon is drawn
   local x y
   for x in 40 43 46; do for y in 106 109 112; do yellow_at $x $y "$1" && return 0; done; done
@@ -122,4 +158,39 @@ folders
 folders
 close
 check "after off and on the pane's width is kept ($(stored 8))" "[ '$(stored 8)' = '$width' ]"
+
+# The split between the tree and the description, left alone: each start
+# shows it where the last one left it.
+start
+shot 5-split
+split=$(description_top "$out/folders-5-split.png")
+close
+tree=$(stored 5)
+for n in 1 2 3; do
+  start
+  shot 6-split-$n
+  at=$(description_top "$out/folders-6-split-$n.png")
+  close
+  check "restart $n: the description stays at y $split (it is at $at)" "[ '$at' = '$split' ]"
+  check "restart $n: the tree's height is kept $tree ($(stored 5))" "[ '$(stored 5)' = '$tree' ]"
+done
+# Moved by a drag of the bar above the description, 60 pixels up: kept so.
+start
+xdotool mousemove 200 $((split - 2)) sleep 0.3 mousedown 1 sleep 0.3
+for dy in 10 20 30 40 50 60; do xdotool mousemove 200 $((split - 2 - dy)) sleep 0.1; done
+xdotool mouseup 1
+shot 7-moved
+moved=$(description_top "$out/folders-7-moved.png")
+close
+check "the drag moved the description up (from $split to $moved)" \
+  "[ '${moved:-0}' -lt $((split - 40)) ]"
+moved_tree=$(stored 5)
+check "the moved tree's height is stored ($moved_tree, was $tree)" \
+  "[ '${moved_tree:-0}' -lt $((tree - 40)) ]"
+start
+shot 8-moved-restarted
+at=$(description_top "$out/folders-8-moved-restarted.png")
+close
+check "restarted, the moved description stays at y $moved (it is at $at)" "[ '$at' = '$moved' ]"
+check "restarted, the moved tree's height is kept ($(stored 5))" "[ '$(stored 5)' = '$moved_tree' ]"
 exit $fail
