@@ -57,44 +57,11 @@ stored() {
   line=$(grep '^query output position=' "$ini" | head -1)
   echo "${line#*=}" | cut -d, -f"$1"
 }
-# The folder pane's tree starts with the yellow icon of its first folder;
-# with the pane hidden the report pane reaches the frame's left edge.
-yellow_at() {  # yellow_at X Y PNG: the screen's pixel there is yellow
+# column X Y0 Y1 PNG: "y r g b", one line a pixel of column X from Y0 to Y1.
+column() {
   python3 - "$@" <<'PY'
 import sys, zlib, struct
-x, y, path = int(sys.argv[1]), int(sys.argv[2]), sys.argv[3]
-data = open(path, 'rb').read()
-pos, idat, w = 8, b'', 0
-while pos < len(data):
-    n, kind = struct.unpack('>I4s', data[pos:pos + 8])
-    body = data[pos + 8:pos + 8 + n]
-    if kind == b'IHDR': w, h, depth, ctype = struct.unpack('>IIBB', body[:10])
-    if kind == b'IDAT': idat += body
-    pos += 12 + n
-raw = zlib.decompress(idat)
-bpp = 4 if ctype == 6 else 3
-stride = w * bpp
-rows, prev, off = [], bytearray(stride), 0
-for _ in range(y + 1):
-    f, line = raw[off], bytearray(raw[off + 1:off + 1 + stride]); off += 1 + stride
-    for i in range(stride):
-        a = line[i - bpp] if i >= bpp else 0; b = prev[i]; c = prev[i - bpp] if i >= bpp else 0
-        if f == 1: line[i] = (line[i] + a) & 255
-        elif f == 2: line[i] = (line[i] + b) & 255
-        elif f == 3: line[i] = (line[i] + (a + b) // 2) & 255
-        elif f == 4:
-            p = a + b - c; pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
-            line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
-    prev = line
-px = prev[x * bpp:x * bpp + 3]
-sys.exit(0 if px[0] > 180 and px[1] > 150 and px[2] < 120 else 1)
-PY
-}
-
-description_top() {  # description_top PNG: y of the "Report Description" heading
-  python3 - "$1" <<'PY'
-import sys, zlib, struct
-x, path = 200, sys.argv[1]
+x, y0, y1, path = int(sys.argv[1]), int(sys.argv[2]), int(sys.argv[3]), sys.argv[4]
 data = open(path, 'rb').read()
 pos, idat = 8, b''
 while pos < len(data):
@@ -107,7 +74,7 @@ raw = zlib.decompress(idat)
 bpp = 4 if ctype == 6 else 3
 stride = w * bpp
 prev, off = bytearray(stride), 0
-for y in range(h):
+for y in range(min(y1, h - 1) + 1):
     f, line = raw[off], bytearray(raw[off + 1:off + 1 + stride]); off += 1 + stride
     for i in range(stride):
         a = line[i - bpp] if i >= bpp else 0; b = prev[i]; c = prev[i - bpp] if i >= bpp else 0
@@ -118,11 +85,22 @@ for y in range(h):
             p = a + b - c; pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
             line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
     prev = line
-    # Below the tree's own heading, the first row of the heading's grey.
-    if y > 150 and tuple(prev[x * bpp:x * bpp + 3]) == (128, 128, 128):
-        print(y)
-        break
+    if y >= y0: print(y, *prev[x * bpp:x * bpp + 3])
 PY
+}
+
+# The folder pane's tree starts with the yellow icon of its first folder;
+# with the pane hidden the report pane reaches the frame's left edge.
+yellow_at() {  # yellow_at X Y PNG: the screen's pixel there is yellow
+  local y r g b
+  read -r y r g b < <(column "$1" "$2" "$2" "$3")
+  [ "${r:-0}" -gt 180 ] && [ "${g:-0}" -gt 150 ] && [ "${b:-255}" -lt 120 ]
+}
+
+# description_top PNG: y of the "Report Description" heading, the first row
+# of the heading's grey below the tree's own heading.
+description_top() {
+  column 200 150 1023 "$1" | awk '!found && $2 == 128 && $3 == 128 && $4 == 128 { print $1; found = 1 }'
 }
 
 folder_icon() {  # folder_icon PNG: the first folder's icon is drawn
