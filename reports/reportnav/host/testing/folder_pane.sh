@@ -5,7 +5,9 @@
 # ticking it again gives the pane back the width it had, and the width the
 # profile keeps at the close is that width, not what the hidden pane had.
 # The split between the folder tree and the report description stays where
-# it is across restarts, untouched or moved by the user's drag.
+# it is across restarts, untouched or moved by the user's drag. Shift+F1's
+# context-help mode takes the next click for help (the folder it lands on
+# does not open); Escape leaves the mode.
 #   folder_pane.sh BUILD_BIN_DIR DISPLAY OUT_DIR
 # The window is placed at 10,30 and sized 1000x700. Screens go to OUT_DIR.
 set -u
@@ -171,4 +173,28 @@ at=$(description_top "$out/folders-8-moved-restarted.png")
 close
 check "restarted, the moved description stays at y $moved (it is at $at)" "[ '$at' = '$moved' ]"
 check "restarted, the moved tree's height is kept ($(stored 5))" "[ '$(stored 5)' = '$moved_tree' ]"
+
+# Context help: the click after Shift+F1 asks for help and reaches no window.
+general_open() { yellow_at 62 128 "$1"; }  # "General"'s first folder shows
+start
+xdotool windowactivate --sync "$win"
+xdotool key shift+F1
+sleep 0.5
+xdotool mousemove 23 108 click 1  # the button of "General"
+shot 9-help-click
+check "in context help the click opens no folder" "! general_open '$out/folders-9-help-click.png'"
+xdotool mousemove 23 108 click 1  # the mode is over: the click opens it
+shot 10-after-help
+check "after the help click the button works again" "general_open '$out/folders-10-after-help.png'"
+xdotool mousemove 23 108 click 1  # closed again
+sleep 0.5
+xdotool key shift+F1
+sleep 0.5
+xdotool key Escape                # leaves the mode
+sleep 0.5
+xdotool mousemove 23 108 click 1
+shot 11-escaped
+check "Escape leaves context help: the click opens the folder" \
+  "general_open '$out/folders-11-escaped.png'"
+close
 exit $fail
