@@ -18,6 +18,7 @@
 #include "platform/core/resources.h"
 #include "platform/core/services.h"
 #include "platform/core/virtual_keys.h"
+#include "platform/qt/qt_context_help.h"
 #include "platform/qt/qt_dialog.h"
 #include "reports/reportnav/controls/drag_broker_window.h"
 #include "reports/reportnav/export/core/export_command.h"
@@ -278,6 +279,7 @@ void CQueryList::Clear() {
 CQueryFrame::CQueryFrame() { FramePointer() = this; }
 
 CQueryFrame::~CQueryFrame() {
+  pm::platform::ui::EndContextHelp();
   printView_.reset();
   ClearPendingParameters();
   // The windows of other parts still open go with the frame.
@@ -386,6 +388,9 @@ int CQueryFrame::CreateBrowser(HWND parent) {
     splitter_.SetColumnInfo(0, paneWidth, 0);
     splitter_.SetColumnInfo(1, std::max(width - paneWidth, 1), 0);
     splitter_.RecalcLayout();
+    // And the folder pane's rows theirs, as they were stored.
+    if (folderPane_ != nullptr)
+      folderPane_->SetRowHeights(opened_.folderHeight, opened_.descriptionHeight);
   }
   std::string caption = LoadBrowserString(kStrCaption);
   SetWindowText(caption.empty() ? kWindowTitle : caption.c_str());
@@ -490,6 +495,7 @@ void CQueryFrame::OnClose() { CloseBrowser(); }
 void CQueryFrame::CloseBrowser() {
   if (closing_) return;
   closing_ = true;
+  pm::platform::ui::EndContextHelp();
   // The report servers hear that the frame closes.
   for (CExternalServer* server : ExternalServers()) server->SendMessage(KWBR_FRAME_CLOSING);
   // The print view ends its job; the output view forgets its result.
@@ -568,6 +574,17 @@ void CQueryFrame::ShowHelp() {
   }
   if (context == kNoHelp) return;
   ::WinHelp(m_hWnd, helpFile.c_str(), HELP_CONTEXT, context);
+}
+
+void CQueryFrame::OnContextHelpClick(QWidget* target, const QPoint& global) {
+  // A button of the tool bar has its command's help; anything else the
+  // help of the frame's current context.
+  QToolBar* bar = toolbar_.Bar();
+  if (bar != nullptr && target != nullptr && (target == bar || bar->isAncestorOf(target))) {
+    const QPoint at = bar->mapFromGlobal(global);
+    if (toolbar_.OnHelpHitTest(POINT{at.x(), at.y()})) return;
+  }
+  ShowHelp();
 }
 
 // --- commands ----------------------------------------------------------------------
@@ -794,8 +811,9 @@ bool CQueryFrame::RunCommand(CommandId id) {
       ShowHelp();
       return true;
     case ID_CONTEXT_HELP:
-      QApplication::setOverrideCursor(Qt::WhatsThisCursor);
-      QApplication::restoreOverrideCursor();
+      // The next click asks for the help of what it lands on.
+      pm::platform::ui::BeginContextHelp(
+          [this](QWidget* target, const QPoint& global) { OnContextHelpClick(target, global); });
       return true;
     case ID_ABOUT: {
       CAboutDlg dialog(this);

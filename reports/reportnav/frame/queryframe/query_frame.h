@@ -3,6 +3,7 @@
 // the folder pane on the left and the report pane with the output view on
 // the right. It routes the browser's commands, runs reports and keeps the
 // list of results, the help-context stack and its placement.
+#include <QPoint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +16,8 @@
 #include "reports/reportnav/frame/queryframe/core/frame_rules.h"
 #include "reports/reportnav/frame/queryframe/print_view.h"
 #include "reports/reportnav/shell/browser_toolbar.h"
+
+class QWidget;
 
 namespace pm::reportnav {
 class CExecuteDlg;
@@ -88,6 +91,8 @@ class CQueryFrame : public CFrameWnd {
   void SetHelpContext(HelpId id) { help_.SetTop(id); }
   const HelpContextStack& HelpStack() const { return help_; }
   void ShowHelp();
+  // The click of the context-help mode (Shift+F1) at a screen point.
+  void OnContextHelpClick(QWidget* target, const QPoint& global);
   void SetHighlightedCommand(CommandId id) { highlighted_ = id; }
   CommandId HighlightedCommand() const { return highlighted_; }
 

@@ -4,6 +4,10 @@
 # Folders hides the folder pane (the report pane takes the whole width),
 # ticking it again gives the pane back the width it had, and the width the
 # profile keeps at the close is that width, not what the hidden pane had.
+# The split between the folder tree and the report description stays where
+# it is across restarts, untouched or moved by the user's drag. Shift+F1's
+# context-help mode takes the next click for help (the folder it lands on
+# does not open); Escape leaves the mode.
 #   folder_pane.sh BUILD_BIN_DIR DISPLAY OUT_DIR
 # The window is placed at 10,30 and sized 1000x700. Screens go to OUT_DIR.
 set -u
@@ -55,14 +59,13 @@ stored() {
   line=$(grep '^query output position=' "$ini" | head -1)
   echo "${line#*=}" | cut -d, -f"$1"
 }
-# The folder pane's tree starts with the yellow icon of its first folder;
-# with the pane hidden the report pane reaches the frame's left edge.
-yellow_at() {  # yellow_at X Y PNG: the screen's pixel there is yellow
+# column X Y0 Y1 PNG: "y r g b", one line a pixel of column X from Y0 to Y1.
+column() {
   python3 - "$@" <<'PY'
 import sys, zlib, struct
-x, y, path = int(sys.argv[1]), int(sys.argv[2]), sys.argv[3]
+x, y0, y1, path = int(sys.argv[1]), int(sys.argv[2]), int(sys.argv[3]), sys.argv[4]
 data = open(path, 'rb').read()
-pos, idat, w = 8, b'', 0
+pos, idat = 8, b''
 while pos < len(data):
     n, kind = struct.unpack('>I4s', data[pos:pos + 8])
     body = data[pos + 8:pos + 8 + n]
@@ -72,8 +75,8 @@ while pos < len(data):
 raw = zlib.decompress(idat)
 bpp = 4 if ctype == 6 else 3
 stride = w * bpp
-rows, prev, off = [], bytearray(stride), 0
-for _ in range(y + 1):
+prev, off = bytearray(stride), 0
+for y in range(min(y1, h - 1) + 1):
     f, line = raw[off], bytearray(raw[off + 1:off + 1 + stride]); off += 1 + stride
     for i in range(stride):
         a = line[i - bpp] if i >= bpp else 0; b = prev[i]; c = prev[i - bpp] if i >= bpp else 0
@@ -84,9 +87,22 @@ for _ in range(y + 1):
             p = a + b - c; pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
             line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
     prev = line
-px = prev[x * bpp:x * bpp + 3]
-sys.exit(0 if px[0] > 180 and px[1] > 150 and px[2] < 120 else 1)
+    if y >= y0: print(y, *prev[x * bpp:x * bpp + 3])
 PY
+}
+
+# The folder pane's tree starts with the yellow icon of its first folder;
+# with the pane hidden the report pane reaches the frame's left edge.
+yellow_at() {  # yellow_at X Y PNG: the screen's pixel there is yellow
+  local y r g b
+  read -r y r g b < <(column "$1" "$2" "$2" "$3")
+  [ "${r:-0}" -gt 180 ] && [ "${g:-0}" -gt 150 ] && [ "${b:-255}" -lt 120 ]
+}
+
+# description_top PNG: y of the "Report Description" heading, the first row
+# of the heading's grey below the tree's own heading.
+description_top() {
+  column 200 150 1023 "$1" | awk '!found && $2 == 128 && $3 == 128 && $4 == 128 { print $1; found = 1 }'
 }
 
 folder_icon() {  # folder_icon PNG: the first folder's icon is drawn
@@ -122,4 +138,63 @@ folders
 folders
 close
 check "after off and on the pane's width is kept ($(stored 8))" "[ '$(stored 8)' = '$width' ]"
+
+# The split between the tree and the description, left alone: each start
+# shows it where the last one left it.
+start
+shot 5-split
+split=$(description_top "$out/folders-5-split.png")
+close
+tree=$(stored 5)
+for n in 1 2 3; do
+  start
+  shot 6-split-$n
+  at=$(description_top "$out/folders-6-split-$n.png")
+  close
+  check "restart $n: the description stays at y $split (it is at $at)" "[ '$at' = '$split' ]"
+  check "restart $n: the tree's height is kept $tree ($(stored 5))" "[ '$(stored 5)' = '$tree' ]"
+done
+# Moved by a drag of the bar above the description, 60 pixels up: kept so.
+start
+xdotool mousemove 200 $((split - 2)) sleep 0.3 mousedown 1 sleep 0.3
+for dy in 10 20 30 40 50 60; do xdotool mousemove 200 $((split - 2 - dy)) sleep 0.1; done
+xdotool mouseup 1
+shot 7-moved
+moved=$(description_top "$out/folders-7-moved.png")
+close
+check "the drag moved the description up (from $split to $moved)" \
+  "[ '${moved:-0}' -lt $((split - 40)) ]"
+moved_tree=$(stored 5)
+check "the moved tree's height is stored ($moved_tree, was $tree)" \
+  "[ '${moved_tree:-0}' -lt $((tree - 40)) ]"
+start
+shot 8-moved-restarted
+at=$(description_top "$out/folders-8-moved-restarted.png")
+close
+check "restarted, the moved description stays at y $moved (it is at $at)" "[ '$at' = '$moved' ]"
+check "restarted, the moved tree's height is kept ($(stored 5))" "[ '$(stored 5)' = '$moved_tree' ]"
+
+# Context help: the click after Shift+F1 asks for help and reaches no window.
+general_open() { yellow_at 62 128 "$1"; }  # "General"'s first folder shows
+start
+xdotool windowactivate --sync "$win"
+xdotool key shift+F1
+sleep 0.5
+xdotool mousemove 23 108 click 1  # the button of "General"
+shot 9-help-click
+check "in context help the click opens no folder" "! general_open '$out/folders-9-help-click.png'"
+xdotool mousemove 23 108 click 1  # the mode is over: the click opens it
+shot 10-after-help
+check "after the help click the button works again" "general_open '$out/folders-10-after-help.png'"
+xdotool mousemove 23 108 click 1  # closed again
+sleep 0.5
+xdotool key shift+F1
+sleep 0.5
+xdotool key Escape                # leaves the mode
+sleep 0.5
+xdotool mousemove 23 108 click 1
+shot 11-escaped
+check "Escape leaves context help: the click opens the folder" \
+  "general_open '$out/folders-11-escaped.png'"
+close
 exit $fail

@@ -728,6 +728,48 @@ TEST_P(QueryFrameTest, HelpOfAHighlightedCommandAndTheHelpStack) {
   frame->SetHighlightedCommand(kNoCommand);
 }
 
+TEST_P(QueryFrameTest, ShiftF1TakesTheNextClickForTheHelpOfWhatItLandsOn) {
+  InitBrowser("browser.hlp");
+  CQueryFrame* frame = Open();
+  ASSERT_NE(frame, nullptr);
+  pm::platform::ScopedService<pm::platform::ScriptedHelp> help;
+  QToolBar* bar = frame->ToolBar().Bar();
+  ASSERT_NE(bar, nullptr);
+  QWidget* preview = nullptr;
+  for (int i = 0; i < frame->ToolBar().GetCount(); ++i)
+    if (frame->ToolBar().GetItemID(i) == NumberOf(ID_PREVIEW))
+      preview = bar->widgetForAction(frame->ToolBar().ButtonAction(i));
+  ASSERT_NE(preview, nullptr);
+  QWidget* grid = frame->OutputView()->Grid().GetWidget();
+  const auto contextHelp = [&] {
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_F1, Qt::ShiftModifier);
+    Pump();
+  };
+  // A tool bar button: its command's help, and the command does not run.
+  contextHelp();
+  frame->ResetLastCommand();
+  QTest::mouseClick(preview, Qt::LeftButton, Qt::NoModifier, preview->rect().center());
+  Pump();
+  ASSERT_EQ(help->Calls().size(), 1u);
+  EXPECT_EQ(help->Calls().back().file, "browser.hlp");
+  EXPECT_EQ(help->Calls().back().data, NumberOf(kPreviewHelpContext));
+  EXPECT_NE(frame->LastCommand(), ID_PREVIEW);
+  // Anywhere else: the frame's own context.
+  contextHelp();
+  QTest::mouseClick(grid, Qt::LeftButton, Qt::NoModifier, QPoint(20, 20));
+  Pump();
+  ASSERT_EQ(help->Calls().size(), 2u);
+  EXPECT_EQ(help->Calls().back().data, NumberOf(kHelpBrowser));
+  // Escape leaves the mode: the next click asks for nothing.
+  contextHelp();
+  QTest::keyClick(grid, Qt::Key_Escape);
+  QTest::mouseClick(grid, Qt::LeftButton, Qt::NoModifier, QPoint(20, 20));
+  Pump();
+  EXPECT_EQ(help->Calls().size(), 2u);
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
 TEST_P(QueryFrameTest, ClosingWritesThePlacementAndReopeningRestoresIt) {
   CQueryFrame* frame = Open();
   ASSERT_NE(frame, nullptr);
