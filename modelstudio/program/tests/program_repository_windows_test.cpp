@@ -284,6 +284,168 @@ TEST_P(RepositoryWindowsTest, DISABLED_ViewerUpdatesAndPurges) {
   EXPECT_EQ(Count(markSaid, " | "), 1u) << markSaid;
 }
 
+// The Viewer's own lock on its way out: the Viewer opens the model, changes
+// it, opens its kept Version 1 by Quillon > Versions..., and Quillon > Save
+// on the version's window is refused. File > Exit then asks about each
+// window as Quillon > Close does and ends the program: no box blames
+// another user for the locks the refused save left with this session,
+// nothing is stored, and the session's lock rows are gone.
+TEST_P(RepositoryWindowsTest, AViewersExitAfterARefusedSaveOfAVersionEndsTheProgram) {
+  if (connected_) GTEST_SKIP() << "runs its body in a process of its own";
+  RunInItsOwnProcess("DISABLED_AViewersExitAfterARefusedSaveBody");
+}
+
+TEST_P(RepositoryWindowsTest, DISABLED_AViewersExitAfterARefusedSaveBody) {
+  if (!connected_ || other_) GTEST_SKIP() << "run by its test";
+  ASSERT_NO_FATAL_FAILURE(StoreTheModelAndSaveAgain());
+  const std::string login = "pmviewer" + std::to_string(std::rand() % 100000);
+  const std::string password = NewViewer(login);
+  const std::string objects =
+      "SELECT CAST(ObjectId AS VARCHAR(12)) || ' ' || ObjectName FROM "
+      "qnObject ORDER BY ObjectId";
+  const std::vector<std::string> before = Rows(objects);
+  const std::string output = AsLogin(login, password, "ViewerExitsAfterARefusedSave");
+  EXPECT_EQ(output.find("LeakSanitizer"), std::string::npos) << output;
+  EXPECT_EQ(Rows(objects), before) << "nothing stored";
+  EXPECT_EQ(One(std::string("SELECT CAST(COUNT(*) AS VARCHAR(8)) FROM qnObjectProperty WHERE "
+                            "StringValue LIKE '%") +
+                kTyped + "%'"),
+            "0")
+      << "no rename stored";
+  EXPECT_EQ(One("SELECT CAST(COUNT(*) AS VARCHAR(8)) FROM qnLock l JOIN qnSession s ON "
+                "s.SessionId = l.SessionId WHERE s.Login = '" +
+                login + "'"),
+            "0")
+      << "the Viewer's session holds no lock after its Exit";
+}
+
+TEST_P(RepositoryWindowsTest, DISABLED_ViewerExitsAfterARefusedSave) {
+  if (!other_) GTEST_SKIP() << "run by the Viewer's test";
+  ASSERT_EQ(One("SELECT CAST(session_user AS VARCHAR(64))").rfind("pmviewer", 0), 0u);
+  serverSetErrorProc(proc_->GetConnection(), &ServerErrorHandler);
+  // Quillon > Open...: the model chosen in "Sales" and opened Read Only,
+  // the one way the dialog offers the Viewer.
+  std::string offered;
+  pm::platform::ui::SetDialogDriver([&](QDialog& q) {
+    auto* d = dynamic_cast<CQNModelDialog*>(CWnd::FromWidget(&q));
+    if (d == nullptr) return q.reject();
+    QApplication::processEvents();
+    CTreeCtrl& tree = d->LibraryTree();
+    std::vector<HTREEITEM> items;
+    for (HTREEITEM i = tree.GetRootItem(); i != nullptr; i = tree.GetNextSiblingItem(i))
+      items.push_back(i);
+    for (std::size_t k = 0; k < items.size(); ++k) {
+      if (tree.GetItemText(items[k]) == "Sales") {
+        tree.SelectItem(items[k]);
+        break;
+      }
+      for (HTREEITEM c = tree.GetChildItem(items[k]); c != nullptr; c = tree.GetNextSiblingItem(c))
+        items.push_back(c);
+    }
+    QApplication::processEvents();
+    CListCtrl& list = d->ModelList();
+    for (int i = 0; i < list.GetItemCount(); ++i)
+      if (list.GetItemText(i, 0) == kModelName && list.GetNextItem(-1, LVNI_SELECTED) != i)
+        list.SetItemState(i, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    QApplication::processEvents();
+    for (int id : {CQNModelDialog::kUnlocked, CQNModelDialog::kLocked, CQNModelDialog::kReadOnly}) {
+      CWnd* w = d->GetDlgItem(id);
+      offered += w != nullptr && w->GetWidget()->isEnabled() ? "1" : "0";
+    }
+    QTest::mouseClick(d->GetDlgItem(CQNModelDialog::kReadOnly)->GetWidget(), Qt::LeftButton,
+                      Qt::NoModifier, QPoint(4, 4));
+    QTest::mouseClick(d->GetDlgItem(IDOK)->GetWidget(), Qt::LeftButton);
+  });
+  ASSERT_TRUE(Quillon(Qt::Key_O)) << Boxes();
+  QApplication::processEvents();
+  pm::platform::ui::SetDialogDriver([](QDialog& d) { d.reject(); });
+  EXPECT_EQ(offered, "001") << "Read Only alone";
+  // The model, changed: a box renamed.
+  sModel* model = Current();
+  ASSERT_NE(model, nullptr) << Boxes() << LastLogged();
+  ASSERT_NE(ModelBlockOf(model), nullptr);
+  int renamed = -1;
+  for (int i = 0; i < model->dgrslots && renamed < 0; ++i)
+    if ((model->dgrs[i].inuse & kDiagInUse) != 0 && model->dgrs[i].page != nullptr &&
+        model->dgrs[i].page->ndabs > 0)
+      renamed = model->dgrs[i].page->dabs[0].actid;
+  ASSERT_GE(renamed, 0);
+  pm::shell::set_activity_name(renamed, pm::procdata::DupText(kTyped));
+  model->mflags |= kModelChanged;
+  // Version 1 opened from Quillon > Versions....
+  pm::platform::ui::SetDialogDriver([&](QDialog& q) {
+    auto* d = dynamic_cast<CQNSelectDiffDlg*>(CWnd::FromWidget(&q));
+    if (d == nullptr) return q.reject();
+    d->Tree().OpenAll();
+    xvflow::PickLine(*d, "Version 1");
+    for (int i = 0; i < 4; ++i) (*boxes_)->Answer(IDOK);
+    xvflow::ClickButton(*d, IDC_STD_OPEN);
+    QApplication::processEvents();
+    (*boxes_)->DropPending();
+    if (q.isVisible()) d->EndDialog(IDCANCEL);
+  });
+  ASSERT_TRUE(Quillon(Qt::Key_V)) << Boxes();
+  pm::platform::ui::SetDialogDriver([](QDialog& d) { d.reject(); });
+  sModel* version = Current();
+  ASSERT_NE(version, nullptr);
+  ASSERT_NE(version, model) << "no version opened: " << Boxes() << LastLogged();
+  // Quillon > Save on the version's window: refused, OK.
+  std::string saveSaid;
+  for (int i = 0; i < 4; ++i) (*boxes_)->Answer(IDOK);
+  SaveByTheMenu(Answer::kApply, &saveSaid);
+  (*boxes_)->DropPending();
+  EXPECT_EQ(Count(saveSaid, kRefused), 1u) << saveSaid;
+  EXPECT_EQ(saveSaid.find(kOtherUserBlamed), std::string::npos) << saveSaid;
+  EXPECT_EQ(saveSaid.find("locked by user"), std::string::npos) << saveSaid;
+
+  // File > Exit by its keys; each window's Close Model dialog read, its
+  // choices noted ("0" not offered, "1" offered, "X" proposed: the
+  // repository, a file, closing without saving), and answered "close
+  // without saving", OK.
+  std::vector<std::string> statuses;
+  pm::platform::ui::SetDialogDriver([&](QDialog& q) {
+    auto* d = dynamic_cast<CDispositionDlg*>(CWnd::FromWidget(&q));
+    QAbstractButton* ok = d != nullptr ? pm::test::ButtonOf(q, "OK") : nullptr;
+    if (ok == nullptr) return q.reject();
+    std::string offered;
+    for (int id : {CDispositionDlg::kRepository, CDispositionDlg::kFile, CDispositionDlg::kDiscard})
+      offered += d->GetDlgItem(id)->GetWidget()->isEnabled()
+                     ? (d->IsDlgButtonChecked(id) != 0 ? "X" : "1")
+                     : "0";
+    statuses.push_back(std::string(d->GetDlgItem(CDispositionDlg::kStatus)->GetWindowText()) + " " +
+                       offered);
+    pm::test::Click(d->GetDlgItem(CDispositionDlg::kDiscard)->GetWidget());
+    pm::test::Click(ok);
+  });
+  const std::size_t asked = (*boxes_)->Calls().size();
+  for (int i = 0; i < 6; ++i) (*boxes_)->Answer(IDOK);
+  main_->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(main_));
+  QTest::keyClick(main_->windowHandle(), Qt::Key_F, Qt::AltModifier);
+  QApplication::processEvents();
+  QPointer<QMenu> file = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+  ASSERT_NE(file.data(), nullptr) << "Alt+F opened no menu";
+  QTest::keyClick(file->windowHandle(), Qt::Key_X, Qt::NoModifier);
+  QApplication::processEvents();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  pm::platform::ui::SetDialogDriver([](QDialog& d) { d.reject(); });
+  (*boxes_)->DropPending();
+  const std::string exitSaid = SaidSince(asked);
+  EXPECT_EQ(exitSaid.find(kOtherUserBlamed), std::string::npos) << exitSaid;
+  EXPECT_EQ(exitSaid.find("locked by user"), std::string::npos) << exitSaid;
+  EXPECT_EQ(exitSaid.find(kRefused), std::string::npos) << "no save tried: " << exitSaid;
+  // The version's window first (the current one), then the model's: the
+  // model opened read only and changed is asked about as Quillon > Close
+  // asks, and neither offers the repository.
+  EXPECT_EQ(statuses,
+            (std::vector<std::string>{
+                "Opened from server.\nCurrently unlocked.\nUp to date. 01X",
+                "Opened from server.\nCurrently read-only.\nThere are unsaved changes. 0X1"}))
+      << exitSaid;
+  EXPECT_FALSE(::IsWindow(frame_->m_hWnd)) << "File > Exit ended the program: " << exitSaid;
+  EXPECT_EQ(gp_modelhead, nullptr) << Boxes();
+}
+
 // The model browser (Quillon > Open...) after the model was saved: its
 // "Updated By" and "Date Updated" say who saved it and when, as the
 // repository logged the save.
@@ -393,6 +555,90 @@ TEST_P(VersionWindowsTest, DISABLED_AnOpenedVersionNamesItsLibraryBody) {
   pm::shell::close_model_checked(version);
   pm::platform::ui::SetDialogDriver([](QDialog& d) { d.reject(); });
   EXPECT_EQ(library, "Sales") << Boxes();
+}
+
+// The owner's File > Exit with two windows of one model, the current one
+// changed and its kept Version 1 opened by Quillon > Versions...: each
+// window's Close Model dialog is answered as proposed, the change is saved
+// to the repository, no box blames another user for this session's own
+// locks, the program ends and the session keeps no lock.
+TEST_P(VersionWindowsTest, TheOwnersExitWithAModelAndItsVersionSavesTheChange) {
+  if (connected_) GTEST_SKIP() << "runs its body in a process of its own";
+  RunInItsOwnProcess("DISABLED_TheOwnersExitWithAModelAndItsVersionBody");
+}
+
+TEST_P(VersionWindowsTest, DISABLED_TheOwnersExitWithAModelAndItsVersionBody) {
+  if (!connected_ || other_) GTEST_SKIP() << "run by its test";
+  ASSERT_NO_FATAL_FAILURE(StoreTheModelAndSaveAgain());
+  sModel* model = OpenTheStoredModel();
+  ASSERT_NE(model, nullptr);
+  int renamed = -1;
+  for (int i = 0; i < model->dgrslots && renamed < 0; ++i)
+    if ((model->dgrs[i].inuse & kDiagInUse) != 0 && model->dgrs[i].page != nullptr &&
+        model->dgrs[i].page->ndabs > 0)
+      renamed = model->dgrs[i].page->dabs[0].actid;
+  ASSERT_GE(renamed, 0);
+  pm::shell::set_activity_name(renamed, pm::procdata::DupText(kTyped));
+  model->mflags |= kModelChanged;
+  pm::platform::ui::SetDialogDriver([&](QDialog& q) {
+    auto* d = dynamic_cast<CQNSelectDiffDlg*>(CWnd::FromWidget(&q));
+    if (d == nullptr) return q.reject();
+    d->Tree().OpenAll();
+    xvflow::PickLine(*d, "Version 1");
+    for (int i = 0; i < 4; ++i) (*boxes_)->Answer(IDOK);
+    xvflow::ClickButton(*d, IDC_STD_OPEN);
+    QApplication::processEvents();
+    (*boxes_)->DropPending();
+    if (q.isVisible()) d->EndDialog(IDCANCEL);
+  });
+  ASSERT_TRUE(Quillon(Qt::Key_V)) << Boxes();
+  ASSERT_NE(Current(), nullptr);
+  ASSERT_NE(Current(), model) << "no version opened: " << Boxes() << LastLogged();
+  const std::string session = std::to_string(QNSessionId(repo_->GetHandle()));
+
+  // File > Exit by its keys: every dialog answered OK as it proposes (the
+  // Close Model dialogs' statuses noted), a review of the save applied.
+  std::vector<std::string> statuses;
+  pm::platform::ui::SetDialogDriver([&](QDialog& q) {
+    QAbstractButton* ok = pm::test::ButtonOf(q, "OK");
+    if (ok == nullptr) return q.reject();
+    if (auto* d = dynamic_cast<CDispositionDlg*>(CWnd::FromWidget(&q)))
+      statuses.push_back(std::string(d->GetDlgItem(CDispositionDlg::kStatus)->GetWindowText()));
+    pm::test::Click(ok);
+  });
+  pm::repochanges::SetReviewDriverForTests([](CUpdateFrame* frame) {
+    pm::repochanges::ReviewGuard(frame, 60000);
+    pm::repochanges::ReviewSettle(50);
+    pm::repochanges::ReviewClick(frame, pm::repochanges::kCmdApply);
+  });
+  const std::size_t asked = (*boxes_)->Calls().size();
+  for (int i = 0; i < 6; ++i) (*boxes_)->Answer(IDOK);
+  main_->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(main_));
+  QTest::keyClick(main_->windowHandle(), Qt::Key_F, Qt::AltModifier);
+  QApplication::processEvents();
+  QPointer<QMenu> file = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+  ASSERT_NE(file.data(), nullptr) << "Alt+F opened no menu";
+  QTest::keyClick(file->windowHandle(), Qt::Key_X, Qt::NoModifier);
+  QApplication::processEvents();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  pm::repochanges::SetReviewDriverForTests(nullptr);
+  pm::platform::ui::SetDialogDriver([](QDialog& d) { d.reject(); });
+  (*boxes_)->DropPending();
+  const std::string exitSaid = SaidSince(asked);
+  EXPECT_EQ(exitSaid.find(kOtherUserBlamed), std::string::npos) << exitSaid;
+  EXPECT_EQ(exitSaid.find("locked by user"), std::string::npos) << exitSaid;
+  EXPECT_EQ(statuses.size(), 2u) << ::testing::PrintToString(statuses) << " " << exitSaid;
+  EXPECT_FALSE(::IsWindow(frame_->m_hWnd)) << "File > Exit ended the program: " << exitSaid;
+  EXPECT_EQ(gp_modelhead, nullptr);
+  EXPECT_NE(One(std::string("SELECT CAST(COUNT(*) AS VARCHAR(8)) FROM qnObjectProperty WHERE "
+                            "StringValue LIKE '%") +
+                kTyped + "%'"),
+            "0")
+      << "the rename saved: " << exitSaid << LastLogged();
+  EXPECT_EQ(One("SELECT CAST(COUNT(*) AS VARCHAR(8)) FROM qnLock WHERE SessionId = " + session),
+            "0")
+      << "the session holds no lock after its Exit";
 }
 
 // A model kept in a file, Quillon > Save As... over the stored model of its
