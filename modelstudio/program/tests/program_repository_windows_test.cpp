@@ -146,25 +146,7 @@ class RepositoryWindowsTest : public two_programs::TwoProgramsTest {
       auto* d = dynamic_cast<CQNModelDialog*>(CWnd::FromWidget(&q));
       if (d == nullptr) return q.reject();
       QApplication::processEvents();
-      CTreeCtrl& tree = d->LibraryTree();
-      std::vector<HTREEITEM> items;
-      for (HTREEITEM i = tree.GetRootItem(); i != nullptr; i = tree.GetNextSiblingItem(i))
-        items.push_back(i);
-      for (std::size_t k = 0; k < items.size(); ++k) {
-        if (tree.GetItemText(items[k]) == "Sales") {
-          tree.SelectItem(items[k]);
-          break;
-        }
-        for (HTREEITEM c = tree.GetChildItem(items[k]); c != nullptr;
-             c = tree.GetNextSiblingItem(c))
-          items.push_back(c);
-      }
-      QApplication::processEvents();
-      CListCtrl& list = d->ModelList();
-      for (int i = 0; i < list.GetItemCount(); ++i)
-        if (list.GetItemText(i, 0) == kModelName && list.GetNextItem(-1, LVNI_SELECTED) != i)
-          list.SetItemState(i, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
-      QApplication::processEvents();
+      ChooseInSales(*d, true);
       for (int id :
            {CQNModelDialog::kUnlocked, CQNModelDialog::kLocked, CQNModelDialog::kReadOnly}) {
         CWnd* w = d->GetDlgItem(id);
@@ -240,6 +222,40 @@ class RepositoryWindowsTest : public two_programs::TwoProgramsTest {
                      ? (d.IsDlgButtonChecked(id) != 0 ? "X" : "1")
                      : "0";
     return std::string(d.GetDlgItem(CDispositionDlg::kStatus)->GetWindowText()) + " " + offered;
+  }
+  // File > Exit with the model changed and its version open, answered as
+  // its user would to save the change: every dialog OK as it proposes (the
+  // version's Close Model dialog closes it, the model's saves it to the
+  // repository), a review of the save applied. No box blames another user
+  // or says a refusal, each window was asked about and the program ended;
+  // answers the boxes' texts.
+  std::string ExitSavingAsProposed() {
+    std::vector<std::string> dialogs;
+    pm::platform::ui::SetDialogDriver([&](QDialog& q) {
+      QAbstractButton* ok = pm::test::ButtonOf(q, "OK");
+      if (ok == nullptr) return q.reject();
+      if (auto* d = dynamic_cast<CDispositionDlg*>(CWnd::FromWidget(&q)))
+        dialogs.push_back(Offered(*d));
+      pm::test::Click(ok);
+    });
+    pm::repochanges::SetReviewDriverForTests([](CUpdateFrame* frame) {
+      pm::repochanges::ReviewGuard(frame, 60000);
+      pm::repochanges::ReviewSettle(50);
+      pm::repochanges::ReviewClick(frame, pm::repochanges::kCmdApply);
+    });
+    const std::string said = ExitByTheFileMenu();
+    pm::repochanges::SetReviewDriverForTests(nullptr);
+    pm::platform::ui::SetDialogDriver([](QDialog& d) { d.reject(); });
+    EXPECT_EQ(said.find(kOtherUserBlamed), std::string::npos) << said;
+    EXPECT_EQ(said.find("locked by user"), std::string::npos) << said;
+    EXPECT_EQ(said.find(kRefused), std::string::npos) << said;
+    EXPECT_EQ(dialogs.size(), 2u) << ::testing::PrintToString(dialogs) << " " << said;
+    if (dialogs.size() == 2) {
+      EXPECT_NE(dialogs[1].find("There are unsaved changes. X11"), std::string::npos) << dialogs[1];
+    }
+    EXPECT_FALSE(::IsWindow(frame_->m_hWnd)) << "File > Exit ended the program: " << said;
+    EXPECT_EQ(gp_modelhead, nullptr);
+    return said;
   }
   // Another started program as that login runs DISABLED_<body>.
   std::string AsLogin(const std::string& login, const std::string& password,
@@ -494,31 +510,7 @@ TEST_P(RepositoryWindowsTest, DISABLED_ModelerExitsSavingTheChange) {
   ASSERT_NE(model, nullptr) << Boxes() << LastLogged();
   ASSERT_NO_FATAL_FAILURE(RenameAFirstBox(model));
   ASSERT_NO_FATAL_FAILURE(OpenVersionOne());
-  // File > Exit: each Close Model dialog answered as it proposes (the
-  // version closed, the changed model saved to the repository), every
-  // other dialog OK, a review of the save applied.
-  std::vector<std::string> dialogs;
-  pm::platform::ui::SetDialogDriver([&](QDialog& q) {
-    QAbstractButton* ok = pm::test::ButtonOf(q, "OK");
-    if (ok == nullptr) return q.reject();
-    if (auto* d = dynamic_cast<CDispositionDlg*>(CWnd::FromWidget(&q)))
-      dialogs.push_back(Offered(*d));
-    pm::test::Click(ok);
-  });
-  pm::repochanges::SetReviewDriverForTests([](CUpdateFrame* frame) {
-    pm::repochanges::ReviewGuard(frame, 60000);
-    pm::repochanges::ReviewSettle(50);
-    pm::repochanges::ReviewClick(frame, pm::repochanges::kCmdApply);
-  });
-  const std::string exitSaid = ExitByTheFileMenu();
-  pm::repochanges::SetReviewDriverForTests(nullptr);
-  pm::platform::ui::SetDialogDriver([](QDialog& d) { d.reject(); });
-  EXPECT_EQ(exitSaid.find(kOtherUserBlamed), std::string::npos) << exitSaid;
-  EXPECT_EQ(exitSaid.find(kRefused), std::string::npos) << exitSaid;
-  ASSERT_EQ(dialogs.size(), 2u) << ::testing::PrintToString(dialogs) << " " << exitSaid;
-  EXPECT_NE(dialogs[1].find("There are unsaved changes. X11"), std::string::npos) << dialogs[1];
-  EXPECT_FALSE(::IsWindow(frame_->m_hWnd)) << "File > Exit ended the program: " << exitSaid;
-  EXPECT_EQ(gp_modelhead, nullptr);
+  ExitSavingAsProposed();
 }
 
 // The model browser (Quillon > Open...) after the model was saved: its
@@ -541,19 +533,7 @@ TEST_P(ModelBrowserColumnsTest, DISABLED_TheModelBrowserShowsWhoSavedBody) {
     auto* d = dynamic_cast<CQNModelDialog*>(CWnd::FromWidget(&q));
     if (d == nullptr) return q.reject();
     QApplication::processEvents();
-    CTreeCtrl& tree = d->LibraryTree();
-    std::vector<HTREEITEM> items;
-    for (HTREEITEM i = tree.GetRootItem(); i != nullptr; i = tree.GetNextSiblingItem(i))
-      items.push_back(i);
-    for (std::size_t k = 0; k < items.size(); ++k) {
-      if (tree.GetItemText(items[k]) == "Sales") {
-        tree.SelectItem(items[k]);
-        break;
-      }
-      for (HTREEITEM c = tree.GetChildItem(items[k]); c != nullptr; c = tree.GetNextSiblingItem(c))
-        items.push_back(c);
-    }
-    QApplication::processEvents();
+    ChooseInSales(*d, false);
     CListCtrl& list = d->ModelList();
     for (int i = 0; i < list.GetItemCount(); ++i)
       if (list.GetItemText(i, 0) == kModelName)
@@ -587,24 +567,8 @@ TEST_P(VersionWindowsTest, AnOpenedVersionNamesItsLibraryNotItsModel) {
 TEST_P(VersionWindowsTest, DISABLED_AnOpenedVersionNamesItsLibraryBody) {
   if (!connected_ || other_) GTEST_SKIP() << "run by its test";
   ASSERT_NO_FATAL_FAILURE(StoreTheModelAndSaveAgain());
-  bool shown = false;
-  pm::platform::ui::SetDialogDriver([&](QDialog& q) {
-    auto* d = dynamic_cast<CQNSelectDiffDlg*>(CWnd::FromWidget(&q));
-    if (d == nullptr) return q.reject();
-    shown = true;
-    d->Tree().OpenAll();
-    xvflow::PickLine(*d, "Version 1");
-    for (int i = 0; i < 4; ++i) (*boxes_)->Answer(IDOK);
-    xvflow::ClickButton(*d, IDC_STD_OPEN);
-    QApplication::processEvents();
-    (*boxes_)->DropPending();
-    if (q.isVisible()) d->EndDialog(IDCANCEL);
-  });
-  ASSERT_TRUE(Quillon(Qt::Key_V)) << Boxes();
-  pm::platform::ui::SetDialogDriver([](QDialog& d) { d.reject(); });
-  ASSERT_TRUE(shown) << Boxes();
+  ASSERT_NO_FATAL_FAILURE(OpenVersionOne());
   sModel* version = Current();
-  ASSERT_NE(version, nullptr) << "no version opened: " << Boxes() << LastLogged();
   const XVQNModelBlock* block = ModelBlockOf(version);
   ASSERT_NE(block, nullptr);
   ASSERT_NE(block->unit, nullptr);
@@ -650,29 +614,7 @@ TEST_P(VersionWindowsTest, DISABLED_TheOwnersExitWithAModelAndItsVersionBody) {
   ASSERT_NO_FATAL_FAILURE(RenameAFirstBox(model));
   ASSERT_NO_FATAL_FAILURE(OpenVersionOne());
   const std::string session = std::to_string(QNSessionId(repo_->GetHandle()));
-  // Every dialog answered OK as it proposes, a review of the save applied.
-  std::vector<std::string> dialogs;
-  pm::platform::ui::SetDialogDriver([&](QDialog& q) {
-    QAbstractButton* ok = pm::test::ButtonOf(q, "OK");
-    if (ok == nullptr) return q.reject();
-    if (auto* d = dynamic_cast<CDispositionDlg*>(CWnd::FromWidget(&q)))
-      dialogs.push_back(Offered(*d));
-    pm::test::Click(ok);
-  });
-  pm::repochanges::SetReviewDriverForTests([](CUpdateFrame* frame) {
-    pm::repochanges::ReviewGuard(frame, 60000);
-    pm::repochanges::ReviewSettle(50);
-    pm::repochanges::ReviewClick(frame, pm::repochanges::kCmdApply);
-  });
-  const std::string exitSaid = ExitByTheFileMenu();
-  pm::repochanges::SetReviewDriverForTests(nullptr);
-  pm::platform::ui::SetDialogDriver([](QDialog& d) { d.reject(); });
-  EXPECT_EQ(exitSaid.find(kOtherUserBlamed), std::string::npos) << exitSaid;
-  EXPECT_EQ(exitSaid.find("locked by user"), std::string::npos) << exitSaid;
-  ASSERT_EQ(dialogs.size(), 2u) << ::testing::PrintToString(dialogs) << " " << exitSaid;
-  EXPECT_NE(dialogs[1].find("There are unsaved changes. X11"), std::string::npos) << dialogs[1];
-  EXPECT_FALSE(::IsWindow(frame_->m_hWnd)) << "File > Exit ended the program: " << exitSaid;
-  EXPECT_EQ(gp_modelhead, nullptr);
+  const std::string exitSaid = ExitSavingAsProposed();
   EXPECT_NE(One(std::string("SELECT CAST(COUNT(*) AS VARCHAR(8)) FROM qnObjectProperty WHERE "
                             "StringValue LIKE '%") +
                 kTyped + "%'"),
