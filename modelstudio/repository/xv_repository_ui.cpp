@@ -7,6 +7,7 @@
 #include "procdata/core/message_strings.h"
 #include "repository/repocore/lock_manager.h"
 #include "repository/repocore/message.h"
+#include "repository/repocore/qn_repository.h"
 #include "repository/repodialogs/qn_base_app.h"
 #include "repository/repodialogs/repodialogs_module.h"
 #include "repository/repomodels/flat_functions/flat_functions.h"
@@ -53,8 +54,23 @@ void ShowLockRefused(DWORD objectId, UINT id) {
   // A lock refused because the session was ended, or because the
   // connection is lost, has said so already: no other user holds it.
   if (pm::repocore::LastCallFoundSessionEnded() || pm::repocore::ConnectionLost()) return;
+  // Nor does a lock the server refused outright (a profile that may not
+  // change the object): the server's reason was said, and the locks on the
+  // object may all be this session's own.
+  CQNRepository* repository = CQNObject::GetCurrentRepository();
+  if (repository == nullptr) return;
+  QNLockManager& locks = repository->GetLockManager();
+  if (locks.LastLockFailed()) return;
   CString text = pm::repodialogs::RepoDialogsText(id);
-  QNLockFailAddMessage(objectId, &text);
+  // The holder named is another session's; this session's own locks never
+  // stand in its way.
+  const DWORD own = repository->GetSessionId();
+  for (const QNLockInfo& lock : locks.GetLocks(objectId)) {
+    if (lock.sessionId != own) {
+      QNLockFailAddMessage(objectId, &text);
+      break;
+    }
+  }
   ShowBox(text, MB_OK | MB_ICONEXCLAMATION);
 }
 

@@ -62,7 +62,9 @@ class RepositoryWindowsTest : public two_programs::TwoProgramsTest {
   }
   // A plain login made a user of the repository with the "Viewer" profile,
   // as the Security Manager makes one; its password.
-  std::string NewViewer(const std::string& login) {
+  std::string NewViewer(const std::string& login) { return NewUser(login, "Viewer"); }
+  // The same with the profile named `profile`.
+  std::string NewUser(const std::string& login, const std::string& profile) {
     const std::string password = "pm-" + login + "-pw";
     Run("CREATE ROLE " + login + " LOGIN PASSWORD '" + password + "'");
     EXPECT_EQ(One("SELECT CAST(CAST(rolsuper AS INTEGER) AS VARCHAR(4)) FROM pg_roles WHERE "
@@ -77,13 +79,13 @@ class RepositoryWindowsTest : public two_programs::TwoProgramsTest {
                                     static_cast<int>(0xFFFF8001u), static_cast<void*>(&id), 4),
               0)
         << LastLogged();
-    LONG profile = std::stol(
-        One("SELECT CAST(ProfileId AS VARCHAR(12)) FROM qnPermissionProfile WHERE ProfileName = "
-            "'Viewer'"));
+    LONG profileId = std::stol(
+        One("SELECT CAST(ProfileId AS VARCHAR(12)) FROM qnPermissionProfile WHERE ProfileName = '" +
+            profile + "'"));
     LONG on = 0;
     EXPECT_EQ(CQNObject::ServerCall("qn_User_AssignProfile", nullptr, 3, 0x1,
                                     static_cast<void*>(&id), 4, 0x1, static_cast<void*>(&on), 4,
-                                    0x1, static_cast<void*>(&profile), 4),
+                                    0x1, static_cast<void*>(&profileId), 4),
               0)
         << LastLogged();
     return password;
@@ -134,6 +136,126 @@ class RepositoryWindowsTest : public two_programs::TwoProgramsTest {
     psql.start(QString::fromStdString(program), list);
     if (!psql.waitForFinished(30000)) return "psql did not end";
     return psql.readAllStandardOutput().toStdString() + psql.readAllStandardError().toStdString();
+  }
+  // Quillon > Open...: the model chosen in "Sales" and opened with the
+  // lock button `button`; answers the buttons offered, each "1" enabled or
+  // "0" (Unlocked, Locked, Read Only).
+  std::string OpenByTheDialog(int button) {
+    std::string offered;
+    pm::platform::ui::SetDialogDriver([&](QDialog& q) {
+      auto* d = dynamic_cast<CQNModelDialog*>(CWnd::FromWidget(&q));
+      if (d == nullptr) return q.reject();
+      QApplication::processEvents();
+      ChooseInSales(*d, true);
+      for (int id :
+           {CQNModelDialog::kUnlocked, CQNModelDialog::kLocked, CQNModelDialog::kReadOnly}) {
+        CWnd* w = d->GetDlgItem(id);
+        offered += w != nullptr && w->GetWidget()->isEnabled() ? "1" : "0";
+      }
+      QTest::mouseClick(d->GetDlgItem(button)->GetWidget(), Qt::LeftButton, Qt::NoModifier,
+                        QPoint(4, 4));
+      QTest::mouseClick(d->GetDlgItem(IDOK)->GetWidget(), Qt::LeftButton);
+    });
+    EXPECT_TRUE(Quillon(Qt::Key_O)) << Boxes();
+    QApplication::processEvents();
+    pm::platform::ui::SetDialogDriver([](QDialog& d) { d.reject(); });
+    return offered;
+  }
+  // The first box of a page of the model renamed kTyped, the model changed.
+  static void RenameAFirstBox(sModel* model) {
+    int renamed = -1;
+    for (int i = 0; i < model->dgrslots && renamed < 0; ++i)
+      if ((model->dgrs[i].inuse & kDiagInUse) != 0 && model->dgrs[i].page != nullptr &&
+          model->dgrs[i].page->ndabs > 0)
+        renamed = model->dgrs[i].page->dabs[0].actid;
+    ASSERT_GE(renamed, 0);
+    pm::shell::set_activity_name(renamed, pm::procdata::DupText(kTyped));
+    model->mflags |= kModelChanged;
+  }
+  // Quillon > Versions..., "Version 1" picked and Open: its window is the
+  // current one.
+  void OpenVersionOne() {
+    sModel* before = Current();
+    pm::platform::ui::SetDialogDriver([&](QDialog& q) {
+      auto* d = dynamic_cast<CQNSelectDiffDlg*>(CWnd::FromWidget(&q));
+      if (d == nullptr) return q.reject();
+      d->Tree().OpenAll();
+      xvflow::PickLine(*d, "Version 1");
+      for (int i = 0; i < 4; ++i) (*boxes_)->Answer(IDOK);
+      xvflow::ClickButton(*d, IDC_STD_OPEN);
+      QApplication::processEvents();
+      (*boxes_)->DropPending();
+      if (q.isVisible()) d->EndDialog(IDCANCEL);
+    });
+    ASSERT_TRUE(Quillon(Qt::Key_V)) << Boxes();
+    pm::platform::ui::SetDialogDriver([](QDialog& d) { d.reject(); });
+    ASSERT_NE(Current(), nullptr);
+    ASSERT_NE(Current(), before) << "no version opened: " << Boxes() << LastLogged();
+  }
+  // File > Exit by its keys (Alt+F, then X), every message box answered
+  // OK; answers the boxes' texts.
+  std::string ExitByTheFileMenu() {
+    const std::size_t asked = (*boxes_)->Calls().size();
+    for (int i = 0; i < 6; ++i) (*boxes_)->Answer(IDOK);
+    main_->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(main_));
+    QTest::keyClick(main_->windowHandle(), Qt::Key_F, Qt::AltModifier);
+    QApplication::processEvents();
+    QPointer<QMenu> file = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (file.isNull()) {
+      ADD_FAILURE() << "Alt+F opened no menu";
+      return "";
+    }
+    QTest::keyClick(file->windowHandle(), Qt::Key_X, Qt::NoModifier);
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    (*boxes_)->DropPending();
+    return SaidSince(asked);
+  }
+  // A Close Model dialog as its user sees it: its status, then its
+  // choices ("0" not offered, "1" offered, "X" proposed: the repository, a
+  // file, closing without saving).
+  static std::string Offered(CDispositionDlg& d) {
+    std::string offered;
+    for (int id : {CDispositionDlg::kRepository, CDispositionDlg::kFile, CDispositionDlg::kDiscard})
+      offered += d.GetDlgItem(id)->GetWidget()->isEnabled()
+                     ? (d.IsDlgButtonChecked(id) != 0 ? "X" : "1")
+                     : "0";
+    return std::string(d.GetDlgItem(CDispositionDlg::kStatus)->GetWindowText()) + " " + offered;
+  }
+  // File > Exit with the model changed and its version open, answered as
+  // its user would to save the change: every dialog OK as it proposes (the
+  // version's Close Model dialog closes it, the model's saves it to the
+  // repository), a review of the save applied. No box blames another user
+  // or says a refusal, each window was asked about and the program ended;
+  // answers the boxes' texts.
+  std::string ExitSavingAsProposed() {
+    std::vector<std::string> dialogs;
+    pm::platform::ui::SetDialogDriver([&](QDialog& q) {
+      QAbstractButton* ok = pm::test::ButtonOf(q, "OK");
+      if (ok == nullptr) return q.reject();
+      if (auto* d = dynamic_cast<CDispositionDlg*>(CWnd::FromWidget(&q)))
+        dialogs.push_back(Offered(*d));
+      pm::test::Click(ok);
+    });
+    pm::repochanges::SetReviewDriverForTests([](CUpdateFrame* frame) {
+      pm::repochanges::ReviewGuard(frame, 60000);
+      pm::repochanges::ReviewSettle(50);
+      pm::repochanges::ReviewClick(frame, pm::repochanges::kCmdApply);
+    });
+    const std::string said = ExitByTheFileMenu();
+    pm::repochanges::SetReviewDriverForTests(nullptr);
+    pm::platform::ui::SetDialogDriver([](QDialog& d) { d.reject(); });
+    EXPECT_EQ(said.find(kOtherUserBlamed), std::string::npos) << said;
+    EXPECT_EQ(said.find("locked by user"), std::string::npos) << said;
+    EXPECT_EQ(said.find(kRefused), std::string::npos) << said;
+    EXPECT_EQ(dialogs.size(), 2u) << ::testing::PrintToString(dialogs) << " " << said;
+    if (dialogs.size() == 2) {
+      EXPECT_NE(dialogs[1].find("There are unsaved changes. X11"), std::string::npos) << dialogs[1];
+    }
+    EXPECT_FALSE(::IsWindow(frame_->m_hWnd)) << "File > Exit ended the program: " << said;
+    EXPECT_EQ(gp_modelhead, nullptr);
+    return said;
   }
   // Another started program as that login runs DISABLED_<body>.
   std::string AsLogin(const std::string& login, const std::string& password,
@@ -284,6 +406,113 @@ TEST_P(RepositoryWindowsTest, DISABLED_ViewerUpdatesAndPurges) {
   EXPECT_EQ(Count(markSaid, " | "), 1u) << markSaid;
 }
 
+// The Viewer's own locks on its way out: the Viewer opens the model (Read
+// Only, the one way offered), changes it, opens its kept Version 1 by
+// Quillon > Versions..., and Quillon > Save on the version's window is
+// refused by the server, said once, with no box that blames another user
+// for the locks this session holds. File > Exit then asks about each
+// window as Quillon > Close does and ends the program: nothing is stored,
+// and the session's lock rows are gone. A Modeler's same Exit saves the
+// change it chooses to save.
+TEST_P(RepositoryWindowsTest, AViewersExitAfterARefusedSaveOfAVersionEndsTheProgram) {
+  if (connected_) GTEST_SKIP() << "runs its body in a process of its own";
+  RunInItsOwnProcess("DISABLED_AViewersExitAfterARefusedSaveBody");
+}
+
+TEST_P(RepositoryWindowsTest, DISABLED_AViewersExitAfterARefusedSaveBody) {
+  if (!connected_ || other_) GTEST_SKIP() << "run by its test";
+  ASSERT_NO_FATAL_FAILURE(StoreTheModelAndSaveAgain());
+  const std::string stored = std::string(
+                                 "SELECT CAST(COUNT(*) AS VARCHAR(8)) FROM qnObjectProperty WHERE "
+                                 "StringValue LIKE '%") +
+                             kTyped + "%'";
+  const std::string objects =
+      "SELECT CAST(ObjectId AS VARCHAR(12)) || ' ' || ObjectName FROM "
+      "qnObject ORDER BY ObjectId";
+  const struct {
+    const char* profile;
+    const char* login;  // its start (the server folds a login to lower case)
+    const char* body;
+    bool saves;
+  } roles[] = {{"Viewer", "pmviewer", "ViewerExitsAfterARefusedSave", false},
+               {"Modeler", "pmmodeler", "ModelerExitsSavingTheChange", true}};
+  for (const auto& role : roles) {
+    SCOPED_TRACE(role.profile);
+    const std::string login = role.login + std::to_string(std::rand() % 100000);
+    const std::string password = NewUser(login, role.profile);
+    const std::vector<std::string> before = Rows(objects);
+    const std::string output = AsLogin(login, password, role.body);
+    EXPECT_EQ(output.find("LeakSanitizer"), std::string::npos) << output;
+    if (role.saves) {
+      EXPECT_NE(One(stored), "0") << "the rename stored";
+    } else {
+      EXPECT_EQ(Rows(objects), before) << "nothing stored";
+      EXPECT_EQ(One(stored), "0") << "no rename stored";
+    }
+    EXPECT_EQ(One("SELECT CAST(COUNT(*) AS VARCHAR(8)) FROM qnLock l JOIN qnSession s ON "
+                  "s.SessionId = l.SessionId WHERE s.Login = '" +
+                  login + "'"),
+              "0")
+        << "the session holds no lock after its Exit";
+  }
+}
+
+TEST_P(RepositoryWindowsTest, DISABLED_ViewerExitsAfterARefusedSave) {
+  if (!other_) GTEST_SKIP() << "run by the Viewer's test";
+  ASSERT_EQ(One("SELECT CAST(session_user AS VARCHAR(64))").rfind("pmviewer", 0), 0u);
+  serverSetErrorProc(proc_->GetConnection(), &ServerErrorHandler);
+  EXPECT_EQ(OpenByTheDialog(CQNModelDialog::kReadOnly), "001") << "Read Only alone";
+  sModel* model = Current();
+  ASSERT_NE(model, nullptr) << Boxes() << LastLogged();
+  ASSERT_NE(ModelBlockOf(model), nullptr);
+  ASSERT_NO_FATAL_FAILURE(RenameAFirstBox(model));
+  ASSERT_NO_FATAL_FAILURE(OpenVersionOne());
+  // Quillon > Save on the version's window: refused, OK.
+  std::string saveSaid;
+  for (int i = 0; i < 4; ++i) (*boxes_)->Answer(IDOK);
+  SaveByTheMenu(Answer::kApply, &saveSaid);
+  (*boxes_)->DropPending();
+  EXPECT_EQ(Count(saveSaid, kRefused), 1u) << saveSaid;
+  EXPECT_EQ(saveSaid.find(kOtherUserBlamed), std::string::npos) << saveSaid;
+  EXPECT_EQ(saveSaid.find("locked by user"), std::string::npos) << saveSaid;
+
+  // File > Exit: each window's Close Model dialog answered "close without
+  // saving", OK.
+  std::vector<std::string> dialogs;
+  pm::platform::ui::SetDialogDriver([&](QDialog& q) {
+    auto* d = dynamic_cast<CDispositionDlg*>(CWnd::FromWidget(&q));
+    QAbstractButton* ok = d != nullptr ? pm::test::ButtonOf(q, "OK") : nullptr;
+    if (ok == nullptr) return q.reject();
+    dialogs.push_back(Offered(*d));
+    pm::test::Click(d->GetDlgItem(CDispositionDlg::kDiscard)->GetWidget());
+    pm::test::Click(ok);
+  });
+  const std::string exitSaid = ExitByTheFileMenu();
+  pm::platform::ui::SetDialogDriver([](QDialog& d) { d.reject(); });
+  EXPECT_EQ(exitSaid, "") << "no save tried, no lock blamed on another user";
+  // The version's window first (the current one), then the model's: the
+  // model opened read only and changed is asked about as Quillon > Close
+  // asks, and neither offers the repository.
+  EXPECT_EQ(dialogs,
+            (std::vector<std::string>{
+                "Opened from server.\nCurrently unlocked.\nUp to date. 01X",
+                "Opened from server.\nCurrently read-only.\nThere are unsaved changes. 0X1"}));
+  EXPECT_FALSE(::IsWindow(frame_->m_hWnd)) << "File > Exit ended the program: " << Boxes();
+  EXPECT_EQ(gp_modelhead, nullptr);
+}
+
+TEST_P(RepositoryWindowsTest, DISABLED_ModelerExitsSavingTheChange) {
+  if (!other_) GTEST_SKIP() << "run by the Modeler's test";
+  ASSERT_EQ(One("SELECT CAST(session_user AS VARCHAR(64))").rfind("pmmodeler", 0), 0u);
+  serverSetErrorProc(proc_->GetConnection(), &ServerErrorHandler);
+  OpenByTheDialog(CQNModelDialog::kUnlocked);
+  sModel* model = Current();
+  ASSERT_NE(model, nullptr) << Boxes() << LastLogged();
+  ASSERT_NO_FATAL_FAILURE(RenameAFirstBox(model));
+  ASSERT_NO_FATAL_FAILURE(OpenVersionOne());
+  ExitSavingAsProposed();
+}
+
 // The model browser (Quillon > Open...) after the model was saved: its
 // "Updated By" and "Date Updated" say who saved it and when, as the
 // repository logged the save.
@@ -304,19 +533,7 @@ TEST_P(ModelBrowserColumnsTest, DISABLED_TheModelBrowserShowsWhoSavedBody) {
     auto* d = dynamic_cast<CQNModelDialog*>(CWnd::FromWidget(&q));
     if (d == nullptr) return q.reject();
     QApplication::processEvents();
-    CTreeCtrl& tree = d->LibraryTree();
-    std::vector<HTREEITEM> items;
-    for (HTREEITEM i = tree.GetRootItem(); i != nullptr; i = tree.GetNextSiblingItem(i))
-      items.push_back(i);
-    for (std::size_t k = 0; k < items.size(); ++k) {
-      if (tree.GetItemText(items[k]) == "Sales") {
-        tree.SelectItem(items[k]);
-        break;
-      }
-      for (HTREEITEM c = tree.GetChildItem(items[k]); c != nullptr; c = tree.GetNextSiblingItem(c))
-        items.push_back(c);
-    }
-    QApplication::processEvents();
+    ChooseInSales(*d, false);
     CListCtrl& list = d->ModelList();
     for (int i = 0; i < list.GetItemCount(); ++i)
       if (list.GetItemText(i, 0) == kModelName)
@@ -350,24 +567,8 @@ TEST_P(VersionWindowsTest, AnOpenedVersionNamesItsLibraryNotItsModel) {
 TEST_P(VersionWindowsTest, DISABLED_AnOpenedVersionNamesItsLibraryBody) {
   if (!connected_ || other_) GTEST_SKIP() << "run by its test";
   ASSERT_NO_FATAL_FAILURE(StoreTheModelAndSaveAgain());
-  bool shown = false;
-  pm::platform::ui::SetDialogDriver([&](QDialog& q) {
-    auto* d = dynamic_cast<CQNSelectDiffDlg*>(CWnd::FromWidget(&q));
-    if (d == nullptr) return q.reject();
-    shown = true;
-    d->Tree().OpenAll();
-    xvflow::PickLine(*d, "Version 1");
-    for (int i = 0; i < 4; ++i) (*boxes_)->Answer(IDOK);
-    xvflow::ClickButton(*d, IDC_STD_OPEN);
-    QApplication::processEvents();
-    (*boxes_)->DropPending();
-    if (q.isVisible()) d->EndDialog(IDCANCEL);
-  });
-  ASSERT_TRUE(Quillon(Qt::Key_V)) << Boxes();
-  pm::platform::ui::SetDialogDriver([](QDialog& d) { d.reject(); });
-  ASSERT_TRUE(shown) << Boxes();
+  ASSERT_NO_FATAL_FAILURE(OpenVersionOne());
   sModel* version = Current();
-  ASSERT_NE(version, nullptr) << "no version opened: " << Boxes() << LastLogged();
   const XVQNModelBlock* block = ModelBlockOf(version);
   ASSERT_NE(block, nullptr);
   ASSERT_NE(block->unit, nullptr);
@@ -393,6 +594,35 @@ TEST_P(VersionWindowsTest, DISABLED_AnOpenedVersionNamesItsLibraryBody) {
   pm::shell::close_model_checked(version);
   pm::platform::ui::SetDialogDriver([](QDialog& d) { d.reject(); });
   EXPECT_EQ(library, "Sales") << Boxes();
+}
+
+// The owner's File > Exit with two windows of one model, the current one
+// changed and its kept Version 1 opened by Quillon > Versions...: each
+// window's Close Model dialog is answered as proposed, the change is saved
+// to the repository, no box blames another user for this session's own
+// locks, the program ends and the session keeps no lock.
+TEST_P(VersionWindowsTest, TheOwnersExitWithAModelAndItsVersionSavesTheChange) {
+  if (connected_) GTEST_SKIP() << "runs its body in a process of its own";
+  RunInItsOwnProcess("DISABLED_TheOwnersExitWithAModelAndItsVersionBody");
+}
+
+TEST_P(VersionWindowsTest, DISABLED_TheOwnersExitWithAModelAndItsVersionBody) {
+  if (!connected_ || other_) GTEST_SKIP() << "run by its test";
+  ASSERT_NO_FATAL_FAILURE(StoreTheModelAndSaveAgain());
+  sModel* model = OpenTheStoredModel();
+  ASSERT_NE(model, nullptr);
+  ASSERT_NO_FATAL_FAILURE(RenameAFirstBox(model));
+  ASSERT_NO_FATAL_FAILURE(OpenVersionOne());
+  const std::string session = std::to_string(QNSessionId(repo_->GetHandle()));
+  const std::string exitSaid = ExitSavingAsProposed();
+  EXPECT_NE(One(std::string("SELECT CAST(COUNT(*) AS VARCHAR(8)) FROM qnObjectProperty WHERE "
+                            "StringValue LIKE '%") +
+                kTyped + "%'"),
+            "0")
+      << "the rename saved: " << exitSaid << LastLogged();
+  EXPECT_EQ(One("SELECT CAST(COUNT(*) AS VARCHAR(8)) FROM qnLock WHERE SessionId = " + session),
+            "0")
+      << "the session holds no lock after its Exit";
 }
 
 // A model kept in a file, Quillon > Save As... over the stored model of its

@@ -2714,26 +2714,7 @@ TEST_P(TwoUsersTest, DISABLED_QuillonOpenOffersAnOpenModelAsItIsOpenBody) {
       auto* d = dynamic_cast<CQNModelDialog*>(CWnd::FromWidget(&q));
       if (d == nullptr) return q.reject();
       QApplication::processEvents();
-      // The library "Sales" chosen in the tree (depth first).
-      CTreeCtrl& tree = d->LibraryTree();
-      std::vector<HTREEITEM> items;
-      for (HTREEITEM i = tree.GetRootItem(); i != nullptr; i = tree.GetNextSiblingItem(i))
-        items.push_back(i);
-      for (std::size_t k = 0; k < items.size(); ++k) {
-        if (tree.GetItemText(items[k]) == "Sales") {
-          tree.SelectItem(items[k]);
-          break;
-        }
-        for (HTREEITEM c = tree.GetChildItem(items[k]); c != nullptr;
-             c = tree.GetNextSiblingItem(c))
-          items.push_back(c);
-      }
-      QApplication::processEvents();
-      CListCtrl& list = d->ModelList();
-      for (int i = 0; i < list.GetItemCount(); ++i)
-        if (list.GetItemText(i, 0) == kModelName && list.GetNextItem(-1, LVNI_SELECTED) != i)
-          list.SetItemState(i, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
-      QApplication::processEvents();
+      ChooseInSales(*d, true);
       const int ids[] = {CQNModelDialog::kUnlocked, CQNModelDialog::kLocked,
                          CQNModelDialog::kReadOnly};
       const char marks[] = {'U', 'L', 'R'};
@@ -2815,23 +2796,7 @@ TEST_P(TwoUsersTest, DISABLED_QuillonOpenStartsOnTheLibraryLastOpenedFromBody) {
         q.grab().save(
             QString::fromStdString(pm::test::ShotPath("open_starts_on_last_library.png")));
       if (!choose) return q.reject();
-      std::vector<HTREEITEM> items;
-      for (HTREEITEM i = tree.GetRootItem(); i != nullptr; i = tree.GetNextSiblingItem(i))
-        items.push_back(i);
-      for (std::size_t k = 0; k < items.size(); ++k) {
-        if (tree.GetItemText(items[k]) == "Sales") {
-          tree.SelectItem(items[k]);
-          break;
-        }
-        for (HTREEITEM c = tree.GetChildItem(items[k]); c != nullptr;
-             c = tree.GetNextSiblingItem(c))
-          items.push_back(c);
-      }
-      QApplication::processEvents();
-      for (int i = 0; i < list.GetItemCount(); ++i)
-        if (list.GetItemText(i, 0) == kModelName && list.GetNextItem(-1, LVNI_SELECTED) != i)
-          list.SetItemState(i, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
-      QApplication::processEvents();
+      ChooseInSales(*d, true);
       QTest::mouseClick(d->GetDlgItem(CQNModelDialog::kUnlocked)->GetWidget(), Qt::LeftButton,
                         Qt::NoModifier, QPoint(4, 4));
       QTest::mouseClick(d->GetDlgItem(IDOK)->GetWidget(), Qt::LeftButton);

@@ -41,6 +41,7 @@
 #include "repository/repochanges/review_driver.h"
 #include "repository/repochanges/update_frame.h"
 #include "repository/repocore/message.h"
+#include "repository/repodialogs/model_browser.h"
 #include "repository/repodialogs/save_dialogs.h"
 
 namespace two_programs {
@@ -274,6 +275,30 @@ class TwoProgramsTest : public pm::test::UserProgramTest,
     QTest::keyClick(menu->windowHandle(), static_cast<Qt::Key>(key), Qt::NoModifier);
     QApplication::processEvents();
     return menu.isNull() || !menu->isVisible();
+  }
+
+  // Quillon > Open...'s dialog: the library "Sales" chosen in its tree
+  // (depth first); with `model`, the stored model chosen in its list too.
+  static void ChooseInSales(CQNModelDialog& d, bool model) {
+    CTreeCtrl& tree = d.LibraryTree();
+    std::vector<HTREEITEM> items;
+    for (HTREEITEM i = tree.GetRootItem(); i != nullptr; i = tree.GetNextSiblingItem(i))
+      items.push_back(i);
+    for (std::size_t k = 0; k < items.size(); ++k) {
+      if (tree.GetItemText(items[k]) == "Sales") {
+        tree.SelectItem(items[k]);
+        break;
+      }
+      for (HTREEITEM c = tree.GetChildItem(items[k]); c != nullptr; c = tree.GetNextSiblingItem(c))
+        items.push_back(c);
+    }
+    QApplication::processEvents();
+    if (!model) return;
+    CListCtrl& list = d.ModelList();
+    for (int i = 0; i < list.GetItemCount(); ++i)
+      if (list.GetItemText(i, 0) == kModelName && list.GetNextItem(-1, LVNI_SELECTED) != i)
+        list.SetItemState(i, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    QApplication::processEvents();
   }
 
   std::string Boxes() const {
