@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QCursor>
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QLineEdit>
@@ -746,6 +747,9 @@ TEST_P(QueryFrameTest, ShiftF1TakesTheNextClickForTheHelpOfWhatItLandsOn) {
     QTest::keyClick(grid, Qt::Key_F1, Qt::ShiftModifier);
     Pump();
   };
+  // The cursor before the mode (another window may hold a wait cursor).
+  const QCursor* before = QApplication::overrideCursor();
+  const int beforeShape = before != nullptr ? static_cast<int>(before->shape()) : -1;
   // A tool bar button: its command's help, and the command does not run.
   contextHelp();
   frame->ResetLastCommand();
@@ -767,7 +771,9 @@ TEST_P(QueryFrameTest, ShiftF1TakesTheNextClickForTheHelpOfWhatItLandsOn) {
   QTest::mouseClick(grid, Qt::LeftButton, Qt::NoModifier, QPoint(20, 20));
   Pump();
   EXPECT_EQ(help->Calls().size(), 2u);
-  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+  const QCursor* after = QApplication::overrideCursor();
+  EXPECT_EQ(after != nullptr ? static_cast<int>(after->shape()) : -1, beforeShape)
+      << "the mode gives back the cursor it found";
 }
 
 TEST_P(QueryFrameTest, ClosingWritesThePlacementAndReopeningRestoresIt) {
