@@ -61,30 +61,16 @@ TEST_F(ProgramDictionaryEditsTest, TheAttributeDictionarysEmptyRowStartsOnTheLas
     EXPECT_EQ(style.GetUserAttribute(pm::gridcells::kAttrListSelection), std::to_string(last));
 
     ClickCell(view, row, 1);
-    for (char ch : std::string("Credit limit")) {
-      QWidget* to = QApplication::focusWidget();
-      ASSERT_NE(to, nullptr);
-      PressKey(to, 0, QString(QChar(ch)));
-    }
+    ASSERT_NO_FATAL_FAILURE(TypeText("Credit limit"));
     ClickCell(view, row, entityCol);
-    for (int i = 0; i < 4; ++i) (*boxes_)->Answer(IDCANCEL);
-    ASSERT_TRUE(ChooseFromMenu("Dictionary", "Save"));
-    ASSERT_TRUE(ChooseFromMenu("Dictionary", "Close"));
-    for (int i = 0; i < 3; ++i) QApplication::processEvents();
-    (*boxes_)->DropPending();
+    ASSERT_NO_FATAL_FAILURE(SaveAndCloseDictionary());
     int added = -1;
     for (int i = 0; m->atts && i < m->attslots; ++i)
       if (m->atts[i].eflags && m->atts[i].name && std::string(m->atts[i].name) == "Credit limit")
         added = i;
     ASSERT_GE(added, 0) << "the attribute was stored";
     EXPECT_EQ(m->atts[added].ent, last) << "under the entity the empty row showed";
-    // The model's windows closed before the next model opens.
-    for (int i = 0; i < 16; ++i) (*boxes_)->Answer(IDNO);
-    while (gp_modelhead) pm::shell::close_model(gp_modelhead, 0);
-    g_cww = gp_cww = nullptr;
-    gp_cm = nullptr;
-    QApplication::processEvents();
-    (*boxes_)->DropPending();
+    CloseEveryModel();  // its windows closed before the next model opens
   }
 }
 

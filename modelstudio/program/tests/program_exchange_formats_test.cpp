@@ -660,6 +660,22 @@ std::vector<std::string> Fields(const std::string& line) {
   return out;
 }
 
+// The file's lines without their line ends, empty ones left out.
+std::vector<std::string> LinesOf(const std::string& path) {
+  std::vector<std::string> lines;
+  std::istringstream in(ReadAll(path));
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (!line.empty()) lines.push_back(line);
+  }
+  return lines;
+}
+
+// Where `title` stands among the header's fields; their count when nowhere.
+std::size_t ColumnOf(const std::vector<std::string>& header, const char* title) {
+  return static_cast<std::size_t>(std::find(header.begin(), header.end(), title) - header.begin());
+}
+
 // File > Export > Dictionary of activities that have no status of their
 // own nor their model's (the grid shows them "WORKING"), then File > Import
 // > Dictionary of that file into new models, with the header box ticked and
@@ -680,21 +696,10 @@ TEST_F(ProgramDictionaryWizardTest, AnExportedDictionaryImportsBackWithItsStatus
   }
   const std::string file = (TempDir() / "activities.txt").string();
   RunWizard(Qt::Key_E, "e", file, [](CImpExportPropertySheet& s) { s.PressButton(PSBTN_FINISH); });
-  std::vector<std::string> lines;
-  {
-    std::istringstream in(ReadAll(file));
-    for (std::string line; std::getline(in, line);) {
-      if (!line.empty() && line.back() == '\r') line.pop_back();
-      if (!line.empty()) lines.push_back(line);
-    }
-  }
+  const std::vector<std::string> lines = LinesOf(file);
   ASSERT_GE(lines.size(), 4u) << ReadAll(file);
   const std::vector<std::string> header = Fields(lines[0]);
-  const auto column = [&](const char* title) {
-    return static_cast<std::size_t>(std::find(header.begin(), header.end(), title) -
-                                    header.begin());
-  };
-  const std::size_t name = column("Name"), status = column("Status");
+  const std::size_t name = ColumnOf(header, "Name"), status = ColumnOf(header, "Status");
   ASSERT_LT(name, header.size()) << lines[0];
   ASSERT_LT(status, header.size()) << lines[0];
   std::vector<std::string> names;
@@ -806,14 +811,7 @@ TEST_F(ProgramDictionaryWizardTest, AnActivitiesExportWritesTheAuthorAndStatusSh
   const std::string file = (TempDir() / "activities.txt").string();
   std::filesystem::remove(file);
   activities(Qt::Key_E, "e", file);
-  std::vector<std::string> lines;
-  {
-    std::istringstream in(ReadAll(file));
-    for (std::string line; std::getline(in, line);) {
-      if (!line.empty() && line.back() == '\r') line.pop_back();
-      if (!line.empty()) lines.push_back(line);
-    }
-  }
+  const std::vector<std::string> lines = LinesOf(file);
   ASSERT_GE(lines.size(), 4u) << ReadAll(file);
   EXPECT_EQ(lines[0], "Name\tDefinition\tNote\tStatus\tAuthor\tSource");
   std::vector<std::string> names;
@@ -1331,21 +1329,10 @@ TEST_F(ProgramDictionaryWizardTest, RealsOfAUdpRoundTripTheFileAndExportByOneRul
   const std::string exported = (TempDir() / "weights out.txt").string();
   RunWizard(Qt::Key_E, "e", exported,
             [](CImpExportPropertySheet& s) { s.PressButton(PSBTN_FINISH); });
-  std::vector<std::string> lines;
-  {
-    std::istringstream text(ReadAll(exported));
-    for (std::string line; std::getline(text, line);) {
-      if (!line.empty() && line.back() == '\r') line.pop_back();
-      if (!line.empty()) lines.push_back(line);
-    }
-  }
+  const std::vector<std::string> lines = LinesOf(exported);
   ASSERT_GE(lines.size(), 2u) << ReadAll(exported);
   const std::vector<std::string> header = Fields(lines[0]);
-  const auto at = [&](const char* title) {
-    return static_cast<std::size_t>(std::find(header.begin(), header.end(), title) -
-                                    header.begin());
-  };
-  const std::size_t name = at("Name"), weight = at("UDP: Weight");
+  const std::size_t name = ColumnOf(header, "Name"), weight = ColumnOf(header, "UDP: Weight");
   ASSERT_LT(weight, header.size()) << lines[0];
   std::map<std::string, std::string> written;
   for (std::size_t l = 1; l < lines.size(); ++l) {
