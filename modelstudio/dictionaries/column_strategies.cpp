@@ -108,6 +108,7 @@ CXVBaseStrategy::~CXVBaseStrategy() = default;
 
 BOOL CXVBaseStrategy::OnDeleteRow() { return TRUE; }
 BOOL CXVBaseStrategy::OnRestoreRow() { return TRUE; }
+void CXVBaseStrategy::NoteLastRead() {}
 CXVTypeDependentCells::~CXVTypeDependentCells() = default;
 
 BOOL CXVBaseStrategy::Cell(ROWCOL& row, ROWCOL& col) const {

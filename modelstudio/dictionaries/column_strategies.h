@@ -30,6 +30,11 @@ class CXVBaseStrategy {
   // Gives back what OnDeleteRow gave up when a later column refused the
   // deletion. The base: nothing, TRUE.
   virtual BOOL OnRestoreRow();
+  // The wrapper stands on the object read last into the grid, whose row's
+  // cells may not be loaded yet, before the empty row is set up: a column
+  // whose new rows start from the last value loaded takes that object's.
+  // The base: nothing.
+  virtual void NoteLastRead();
   virtual BOOL SetMultiLineEdit();
   virtual BOOL SetSingleLineEdit();
   virtual BOOL SetCheckBox(std::string& label);

@@ -318,6 +318,18 @@ void CDictionaryCore::LoadNextRows() {
   if (ended || m_nObjectsRead >= total) m_bAllRowsLoaded = 1;
   if (GetRowCount() > row) RemoveRows(row + 1, GetRowCount());
   if (GetRowCount() < row) SetRowCount(row);
+  // The empty row starts from the object read last (an attribute's entity:
+  // the last one loaded is the next new attribute's), though its row's
+  // cells load only when it is shown.
+  if (read > 0) {
+    id->SetObjectId(static_cast<int>(m_nLastLoadedId));
+    for (ROWCOL c = 1; c <= GetColCount(); ++c) {
+      const CXVColumnDescription* d = GetColumnDescription(c);
+      CXVBaseStrategy* s =
+          d && !d->IsUdpColumn() ? m_strategies.GetStrategy(d->GetKind()) : nullptr;
+      if (s) s->NoteLastRead();
+    }
+  }
   PrepareRowCells(row, TRUE);
   AppendEmptyRowRecord(row);
   m_bLoadingComplete = 1;

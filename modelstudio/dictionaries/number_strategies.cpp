@@ -85,6 +85,12 @@ BOOL CXVEntityListStrategy::LoadCell() {
   return TRUE;
 }
 
+void CXVEntityListStrategy::NoteLastRead() {
+  if (!m_pEntity) return;
+  const int index = m_pEntity->GetEntityIndex();
+  if (index >= 0) m_nEntity = index;
+}
+
 BOOL CXVEntityListStrategy::StoreCell() {
   ROWCOL row = 0, col = 0;
   if (!m_pEntity || !Cell(row, col)) return FALSE;

@@ -20,6 +20,9 @@ class CXVEntityListStrategy : public CXVBaseStrategy {
   BOOL LoadCell() override;
   BOOL StoreCell() override;
   BOOL ValidateCell() override;
+  // The last attribute read gives the next new attribute's entity, as the
+  // last one loaded does.
+  void NoteLastRead() override;
   long GetRememberedEntity() const { return m_nEntity; }
   // The row's "Exchange with Tevro" cell as the attribute is stored with
   // `entity`: ticked and locked under an entity ticked for the exchange. A

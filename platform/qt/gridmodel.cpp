@@ -371,6 +371,57 @@ void CGXStyleFont::Release() {
   font_ = nullptr;
 }
 
+namespace {
+
+// Whether a text is a number as the cells show numbers: a sign, digits,
+// separators and a decimal point, with blanks around for a fixed width.
+bool IsNumberText(const std::string& text) {
+  const std::size_t first = text.find_first_not_of(' ');
+  if (first == std::string::npos) return false;
+  const std::size_t last = text.find_last_not_of(' ');
+  bool digit = false;
+  for (std::size_t i = first; i <= last; ++i) {
+    const char c = text[i];
+    if (c >= '0' && c <= '9') {
+      digit = true;
+    } else if (!((c == '-' || c == '+') && i == first) && c != '.' && c != ',') {
+      return false;
+    }
+  }
+  return digit;
+}
+
+int TextWidth(HDC dc, const std::string& text) {
+  SIZE size{};
+  if (!GetTextExtentPoint32(dc, text.c_str(), static_cast<int>(text.size()), &size)) return 0;
+  return static_cast<int>(size.cx);
+}
+
+// A number that does not fit `width` on dc: without its padding, or "#"
+// marks across the width when it still does not fit. Other texts as they
+// are (they are clipped at the cell's edge).
+std::string FitNumber(HDC dc, std::string text, int width) {
+  if (!IsNumberText(text) || TextWidth(dc, text) <= width) return text;
+  const std::size_t first = text.find_first_not_of(' ');
+  const std::size_t last = text.find_last_not_of(' ');
+  std::string bare = text.substr(first, last - first + 1);
+  if (TextWidth(dc, bare) <= width) return bare;
+  const int mark = std::max(TextWidth(dc, "#"), 1);
+  return std::string(static_cast<std::size_t>(std::max(width / mark, 1)), '#');
+}
+
+}  // namespace
+
+std::string CGXControl::DrawnText(HDC dc, const RECT& rect, ROWCOL row, ROWCOL col,
+                                  const CGXStyle& style) {
+  CGXStyleFont font(dc, style);
+  OnInitChildren(row, col, rect);
+  const RECT inner = GetTextRect(rect, row, col, &style);
+  const std::string text = GetControlText(row, col, style);
+  if (style.GetWrapText()) return text;
+  return FitNumber(dc, text, (inner.right - 2) - (inner.left + 2));
+}
+
 void CGXControl::Draw(HDC dc, const RECT& rect, ROWCOL row, ROWCOL col, const CGXStyle& style) {
   RECT r = rect;
   HBRUSH back = CreateSolidBrush(style.GetIncludeInterior() ? style.GetInterior()
@@ -402,7 +453,8 @@ void CGXControl::Draw(HDC dc, const RECT& rect, ROWCOL row, ROWCOL col, const CG
   OnInitChildren(row, col, rect);
   const RECT inner = GetTextRect(rect, row, col, &style);
   RECT tr{inner.left + 2, inner.top + 1, inner.right - 2, inner.bottom - 1};
-  const std::string text = GetControlText(row, col, style);
+  std::string text = GetControlText(row, col, style);
+  if (!(format & DT_WORDBREAK)) text = FitNumber(dc, std::move(text), tr.right - tr.left);
   if (format & DT_WORDBREAK) {
     // Only whole lines: a row lower than its text shows its first lines
     // (the rest is in the cell's editor), never a line cut through.

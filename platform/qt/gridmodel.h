@@ -269,6 +269,11 @@ class PLATFORM_UI_API CGXControl {
   virtual BOOL LButtonDblClk(UINT flags, POINT pt);
   virtual BOOL RButtonDown(UINT flags, POINT pt);
   virtual void Draw(HDC dc, const RECT& rect, ROWCOL row, ROWCOL col, const CGXStyle& style);
+  // The text `Draw` shows in a cell rectangle on dc: the cell's text, but a
+  // number too wide for a single-line cell without its padding blanks, or
+  // as "#" across the cell when even that does not fit (a number cut at the
+  // cell's edge would read as another number).
+  std::string DrawnText(HDC dc, const RECT& rect, ROWCOL row, ROWCOL col, const CGXStyle& style);
   // Data the control holds for the cell it is on (null in the base).
   virtual void* GetDataPtr() const { return nullptr; }
 

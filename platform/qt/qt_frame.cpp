@@ -19,6 +19,8 @@
 #include <QPointer>
 #include <QScreen>
 #include <QStatusBar>
+#include <QStyle>
+#include <QStyleOption>
 #include <QTimer>
 #include <QToolBar>
 #include <algorithm>
@@ -1212,7 +1214,38 @@ void CMDIFrameWnd::MDITile(WPARAM how) {
   }
 }
 void CMDIFrameWnd::MDICascade() {
-  if (area_ != nullptr) area_->cascadeSubWindows();
+  if (area_ == nullptr) return;
+  // Qt's own cascade keeps each window at its size hint, a few pixels for a
+  // model window: each window here takes most of the client area, the next
+  // one a title bar lower and to the right.
+  std::vector<QMdiSubWindow*> shown;
+  for (QMdiSubWindow* sub : area_->subWindowList(QMdiArea::CreationOrder)) {
+    if (sub->isVisible() && !sub->isMinimized()) shown.push_back(sub);
+  }
+  if (shown.empty()) return;
+  // The active window last, in front, its title bar below the others'.
+  QMdiSubWindow* active = area_->activeSubWindow();
+  if (const auto it = std::find(shown.begin(), shown.end(), active); it != shown.end())
+    std::rotate(it, it + 1, shown.end());
+  const QRect area = area_->viewport()->rect();
+  QStyleOptionTitleBar bar;
+  bar.initFrom(shown.front());
+  const int step = std::max(
+      shown.front()->style()->pixelMetric(QStyle::PM_TitleBarHeight, &bar, shown.front()), 16);
+  // The windows keep two thirds of the area at the least; more of them than
+  // fit so start again at the top left.
+  const int n = static_cast<int>(shown.size());
+  const int room = std::min(area.width(), area.height()) / 3;
+  const int perRun = std::max(1, std::min(n, room / step + 1));
+  const int width = std::max(area.width() - (perRun - 1) * step, 1);
+  const int height = std::max(area.height() - (perRun - 1) * step, 1);
+  for (int i = 0; i < n; ++i) {
+    const int at = (i % perRun) * step;
+    shown[i]->showNormal();
+    shown[i]->setGeometry(at, at, width, height);
+    shown[i]->raise();
+  }
+  if (active != nullptr && !active->isMinimized()) area_->setActiveSubWindow(active);
 }
 void CMDIFrameWnd::MDINext() {
   if (area_ != nullptr) area_->activateNextSubWindow();

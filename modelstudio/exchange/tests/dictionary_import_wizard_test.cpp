@@ -164,7 +164,7 @@ TEST_F(DictionaryImportWizardTest, AnExportedDictionaryImportsIntoANewModelWithT
   }
   const std::string text = ReadFile(file);
   ASSERT_EQ(text.rfind("\"Name\"\t\"Definition\"\t", 0), 0u) << text;
-  EXPECT_NE(text.find("\"3.50\""), std::string::npos) << "numbers unpadded: " << text;
+  EXPECT_NE(text.find("\"3.5\""), std::string::npos) << "numbers unpadded: " << text;
 
   // A new model with the same UDP definition.
   sModel* target = NewModel();

@@ -679,10 +679,11 @@ void XVBaseObjectUdpIter::ExportValue(std::map<std::string, std::string>& values
         break;
       case XVUdpDataType::kReal: {
         // The value as the import reads it back: without the blanks of the
-        // display width, and with as many places as it needs (at least the
-        // UDP's), never rounded to the places shown.
+        // display width, and with as many places as it needs, never rounded
+        // to the places shown nor padded to them, so that every value of
+        // the UDP is written by the same rule ("7" beside "3.14159").
         const double v = r->val.dval;
-        for (int places = def->fmt & 0x7F; places <= 15; ++places) {
+        for (int places = 0; places <= 15; ++places) {
           text = TakeText(double_to_str(static_cast<BYTE>(places), 0, v));
           double back = 0;
           if (scan_double(text.c_str(), &back) && back == v) break;

@@ -222,7 +222,7 @@ INSTANTIATE_TEST_SUITE_P(
         TypedNumberCase{"RealPastADouble", XVUdpDataType::kReal, "1e999", kRealRange, ""},
         TypedNumberCase{"RealPastTheRule", XVUdpDataType::kReal, "2e12", kRealRange, ""},
         TypedNumberCase{"RealWord", XVUdpDataType::kReal, "abc", kRealRange, ""},
-        TypedNumberCase{"RealKept", XVUdpDataType::kReal, "-12.5", "", "-12.50"},
+        TypedNumberCase{"RealKept", XVUdpDataType::kReal, "-12.5", "", "-12.5"},
         TypedNumberCase{"WholeFraction", XVUdpDataType::kInteger, "1.5", kWholeRange, ""},
         TypedNumberCase{"WholePastItsBits", XVUdpDataType::kInteger, "3000000000", kWholeRange, ""},
         TypedNumberCase{"WholeKept", XVUdpDataType::kInteger, "-12", "", "-12"}),

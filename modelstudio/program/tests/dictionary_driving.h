@@ -52,6 +52,22 @@ class DictionaryProgramTest : public UserProgramTest {
     QApplication::sendEvent(grid, &release);
     QApplication::processEvents();
   }
+  // The text typed key by key into the widget that has the focus.
+  static void TypeText(const std::string& text) {
+    for (char ch : text) {
+      QWidget* to = QApplication::focusWidget();
+      ASSERT_NE(to, nullptr);
+      PressKey(to, 0, QString(QChar(ch)));
+    }
+  }
+  // Dictionary > Save, then Dictionary > Close, every question cancelled.
+  void SaveAndCloseDictionary() {
+    for (int i = 0; i < 4; ++i) (*boxes_)->Answer(IDCANCEL);
+    ASSERT_TRUE(ChooseFromMenu("Dictionary", "Save"));
+    ASSERT_TRUE(ChooseFromMenu("Dictionary", "Close"));
+    for (int i = 0; i < 3; ++i) QApplication::processEvents();
+    (*boxes_)->DropPending();
+  }
   // The texts of the message boxes shown since `from`.
   std::vector<std::string> AskedSince(std::size_t from) const {
     std::vector<std::string> out;

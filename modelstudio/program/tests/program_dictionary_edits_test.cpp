@@ -9,10 +9,12 @@
 #include <functional>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "modelstudio/dictionaries/dictionary_core.h"
 #include "modelstudio/dictionaries/dictionary_views.h"
+#include "modelstudio/gridcells/xv_base_grid_core.h"
 #include "modelstudio/program/tests/dictionary_driving.h"
 #include "modelstudio/program/tests/user_driving.h"
 #include "platform/core/services.h"
@@ -26,6 +28,51 @@ namespace pm::test {
 namespace {
 
 class ProgramDictionaryEditsTest : public DictionaryProgramTest {};
+
+// The Attribute dictionary opened on a model: its empty row starts on the
+// entity of the attribute read last, and a new attribute typed there is
+// stored under that entity (it started on the model's first entity).
+TEST_F(ProgramDictionaryEditsTest, TheAttributeDictionarysEmptyRowStartsOnTheLastLoadedEntity) {
+  ASSERT_TRUE(started_);
+  const struct {
+    const char* name;
+    bool swapped;  // the sample's two attributes on each other's entity
+    const char* entity;
+  } cases[] = {{"as the sample", false, "Order"}, {"swapped", true, "Customer"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    sModel* m = OpenSampleFile(std::string("attributes ") + c.name + ".xv1", true);
+    ASSERT_NE(m, nullptr);
+    ASSERT_EQ(m->natts, 2);
+    if (c.swapped) std::swap(m->atts[0].ent, m->atts[1].ent);
+    const int last = m->atts[1].ent;
+    ASSERT_EQ(std::string(m->ents[last].name), c.entity) << "the entity of the attribute last";
+    CDictionaryView* view = OpenDictionary("Attribute...", 1400);
+    ASSERT_NE(view, nullptr);
+    CDictionaryCore* core = view->GetCore();
+    ASSERT_NE(core, nullptr);
+    const ROWCOL entityCol = ColumnTitled(core, "Entity");
+    ASSERT_NE(entityCol, 0u);
+    const ROWCOL row = core->GetRowCount();  // the empty row
+    ASSERT_EQ(core->GetValueRowCol(row, 1), "");
+    EXPECT_EQ(core->GetValueRowCol(row, entityCol), c.entity);
+    CGXStyle style;
+    core->GetStyleRowCol(row, entityCol, style);
+    EXPECT_EQ(style.GetUserAttribute(pm::gridcells::kAttrListSelection), std::to_string(last));
+
+    ClickCell(view, row, 1);
+    ASSERT_NO_FATAL_FAILURE(TypeText("Credit limit"));
+    ClickCell(view, row, entityCol);
+    ASSERT_NO_FATAL_FAILURE(SaveAndCloseDictionary());
+    int added = -1;
+    for (int i = 0; m->atts && i < m->attslots; ++i)
+      if (m->atts[i].eflags && m->atts[i].name && std::string(m->atts[i].name) == "Credit limit")
+        added = i;
+    ASSERT_GE(added, 0) << "the attribute was stored";
+    EXPECT_EQ(m->atts[added].ent, last) << "under the entity the empty row showed";
+    CloseEveryModel();  // its windows closed before the next model opens
+  }
+}
 
 // Each grid window of the Dictionary menu, opened on the rich sample by
 // keys, a few of its cells clicked and the window closed as the window

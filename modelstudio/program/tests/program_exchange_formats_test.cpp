@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -659,6 +660,22 @@ std::vector<std::string> Fields(const std::string& line) {
   return out;
 }
 
+// The file's lines without their line ends, empty ones left out.
+std::vector<std::string> LinesOf(const std::string& path) {
+  std::vector<std::string> lines;
+  std::istringstream in(ReadAll(path));
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (!line.empty()) lines.push_back(line);
+  }
+  return lines;
+}
+
+// Where `title` stands among the header's fields; their count when nowhere.
+std::size_t ColumnOf(const std::vector<std::string>& header, const char* title) {
+  return static_cast<std::size_t>(std::find(header.begin(), header.end(), title) - header.begin());
+}
+
 // File > Export > Dictionary of activities that have no status of their
 // own nor their model's (the grid shows them "WORKING"), then File > Import
 // > Dictionary of that file into new models, with the header box ticked and
@@ -679,21 +696,10 @@ TEST_F(ProgramDictionaryWizardTest, AnExportedDictionaryImportsBackWithItsStatus
   }
   const std::string file = (TempDir() / "activities.txt").string();
   RunWizard(Qt::Key_E, "e", file, [](CImpExportPropertySheet& s) { s.PressButton(PSBTN_FINISH); });
-  std::vector<std::string> lines;
-  {
-    std::istringstream in(ReadAll(file));
-    for (std::string line; std::getline(in, line);) {
-      if (!line.empty() && line.back() == '\r') line.pop_back();
-      if (!line.empty()) lines.push_back(line);
-    }
-  }
+  const std::vector<std::string> lines = LinesOf(file);
   ASSERT_GE(lines.size(), 4u) << ReadAll(file);
   const std::vector<std::string> header = Fields(lines[0]);
-  const auto column = [&](const char* title) {
-    return static_cast<std::size_t>(std::find(header.begin(), header.end(), title) -
-                                    header.begin());
-  };
-  const std::size_t name = column("Name"), status = column("Status");
+  const std::size_t name = ColumnOf(header, "Name"), status = ColumnOf(header, "Status");
   ASSERT_LT(name, header.size()) << lines[0];
   ASSERT_LT(status, header.size()) << lines[0];
   std::vector<std::string> names;
@@ -805,14 +811,7 @@ TEST_F(ProgramDictionaryWizardTest, AnActivitiesExportWritesTheAuthorAndStatusSh
   const std::string file = (TempDir() / "activities.txt").string();
   std::filesystem::remove(file);
   activities(Qt::Key_E, "e", file);
-  std::vector<std::string> lines;
-  {
-    std::istringstream in(ReadAll(file));
-    for (std::string line; std::getline(in, line);) {
-      if (!line.empty() && line.back() == '\r') line.pop_back();
-      if (!line.empty()) lines.push_back(line);
-    }
-  }
+  const std::vector<std::string> lines = LinesOf(file);
   ASSERT_GE(lines.size(), 4u) << ReadAll(file);
   EXPECT_EQ(lines[0], "Name\tDefinition\tNote\tStatus\tAuthor\tSource");
   std::vector<std::string> names;
@@ -1277,6 +1276,70 @@ TEST_F(ProgramDictionaryWizardTest, AnImportedRealShowsAsStoredInTheOpenWindow) 
     EXPECT_TRUE(found) << "stored";
   }
   ASSERT_NO_FATAL_FAILURE(CloseDictionary(IDNO));
+}
+
+// Reals of a 2-place UDP imported by File > Import > Dictionary, the model
+// saved, closed and opened again, then File > Export > Dictionary: each
+// value comes back from the file as imported, and the export writes every
+// one of them by the same rule, as stored (a whole number used to be
+// written padded to the places, "7.00", beside "3.14159").
+TEST_F(ProgramDictionaryWizardTest, RealsOfAUdpRoundTripTheFileAndExportByOneRule) {
+  ASSERT_TRUE(started_);
+  sModel* m = OpenSampleFile("hours.xv1", true);
+  ASSERT_NE(m, nullptr);
+  ASSERT_GE(insert_udf(-1, "Weight", XVUdpDataType::kReal, 2, nullptr, nullptr, nullptr), 0);
+  const struct {
+    const char* name;
+    const char* text;
+    double stored;
+  } cases[] = {{"Weigh parcel", "3.14159", 3.14159},
+               {"Wrap parcel", "2.675", 2.675},
+               {"Label parcel", "7", 7.0},
+               {"Load van", "-0.5", -0.5}};
+  std::string in = "Name\tUDP: Weight\r\n";
+  for (const auto& c : cases) in += std::string(c.name) + "\t" + c.text + "\r\n";
+  const std::string file = (TempDir() / "weights.txt").string();
+  WriteAll(file, in);
+  (*boxes_)->Answer(IDOK);
+  EXPECT_EQ(Import(file, true), "") << "nothing refused";
+  (*boxes_)->DropPending();
+  frame_->SendMessage(WM_COMMAND, NumberOf(pm::uiresources::kCmdFileSave), 0);
+  QApplication::processEvents();
+  ASSERT_EQ(m->mflags & kModelChanged, 0u) << "saved";
+  CloseAll();
+  ASSERT_TRUE(pm::shell::HandleStartupArgument("-m " + (TempDir() / "hours.xv1").string()));
+  QApplication::processEvents();
+  m = gp_cm;
+  ASSERT_NE(m, nullptr);
+  const int u = find_udf_by_name(m, "Weight");
+  ASSERT_GE(u, 0);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const sActiv* a = Find(m, c.name);
+    ASSERT_NE(a, nullptr);
+    bool found = false;
+    for (int i = 0; i < a->nudis; ++i)
+      if (a->udis[i].udf == u) {
+        EXPECT_EQ(a->udis[i].val.dval, c.stored) << "read back from the file";
+        found = true;
+      }
+    EXPECT_TRUE(found);
+  }
+
+  const std::string exported = (TempDir() / "weights out.txt").string();
+  RunWizard(Qt::Key_E, "e", exported,
+            [](CImpExportPropertySheet& s) { s.PressButton(PSBTN_FINISH); });
+  const std::vector<std::string> lines = LinesOf(exported);
+  ASSERT_GE(lines.size(), 2u) << ReadAll(exported);
+  const std::vector<std::string> header = Fields(lines[0]);
+  const std::size_t name = ColumnOf(header, "Name"), weight = ColumnOf(header, "UDP: Weight");
+  ASSERT_LT(weight, header.size()) << lines[0];
+  std::map<std::string, std::string> written;
+  for (std::size_t l = 1; l < lines.size(); ++l) {
+    const std::vector<std::string> f = Fields(lines[l]);
+    if (name < f.size() && weight < f.size()) written[f[name]] = f[weight];
+  }
+  for (const auto& c : cases) EXPECT_EQ(written[c.name], c.text) << c.name;
 }
 
 }  // namespace

@@ -113,11 +113,7 @@ TEST_F(ProgramExchangeTickTest, ANewAttributeOfATickedEntityShowsItsTickLockedWh
   ASSERT_NE(entityCol, 0u);
   const ROWCOL row = core->GetRowCount();  // the empty row for a new attribute
   ClickCell(view, row, 1);
-  for (char ch : std::string("Credit limit")) {
-    QWidget* to = QApplication::focusWidget();
-    ASSERT_NE(to, nullptr);
-    PressKey(to, 0, QString(QChar(ch)));
-  }
+  ASSERT_NO_FATAL_FAILURE(TypeText("Credit limit"));
   ClickCell(view, row, entityCol);
   const std::string entity = core->GetValueRowCol(row, entityCol);
   ASSERT_TRUE(entity == "Customer" || entity == "Order") << entity;
@@ -134,11 +130,7 @@ TEST_F(ProgramExchangeTickTest, ANewAttributeOfATickedEntityShowsItsTickLockedWh
   ClickCell(view, row, entityCol);
   ClickCell(view, row, 1);
   locked("the entity cell left");
-  for (int i = 0; i < 4; ++i) (*boxes_)->Answer(IDCANCEL);
-  ASSERT_TRUE(ChooseFromMenu("Dictionary", "Save"));
-  ASSERT_TRUE(ChooseFromMenu("Dictionary", "Close"));
-  for (int i = 0; i < 3; ++i) QApplication::processEvents();
-  (*boxes_)->DropPending();
+  ASSERT_NO_FATAL_FAILURE(SaveAndCloseDictionary());
   int added = -1;
   for (int i = 0; m->atts && i < m->attslots; ++i)
     if (m->atts[i].eflags && m->atts[i].name && std::string(m->atts[i].name) == "Credit limit")

@@ -31,6 +31,8 @@
 #include "modelstudio/shell/core/xvmodel.h"
 #include "platform/core/testing/test_env.h"
 #include "platform/core/trim.h"
+#include "platform/gdi/gdi_contexts.h"
+#include "platform/gdi/wingdi.h"
 #include "platform/qt/qt_grid.h"
 #include "platform/qt/qt_gridhandleview.h"
 #include "procdata/core/model_free.h"
@@ -332,6 +334,91 @@ TEST_F(ProgramUdpValuesTest, ARealTypedOnTheUdpPageShowsRoundedOnceTheCellIsLeft
                     });
     EXPECT_EQ(again, c.left) << "as the page shows it when opened again";
     EXPECT_EQ(ValueRecord(m_, receive, "Hours")->val.dval, c.stored) << "OK kept the typed value";
+  }
+}
+
+// Reals of a 2-place UDP on a box's UDP page, as the grid paints them in
+// the column's own width and in one narrowed by the user: a number shows
+// whole or as "#" marks, never cut to a shorter number ("2.6" for 2.68);
+// a text cell shows its text as it was.
+TEST_F(ProgramUdpValuesTest, ANumberTooWideForItsCellShowsAsNotFittingNeverShorter) {
+  Open("udp_values.xv1");
+  const int receive = ActivityNamed(m_, "Receive order");
+  ASSERT_GE(receive, 0);
+  sIudf* hours = const_cast<sIudf*>(ValueRecord(m_, receive, "Hours"));
+  ASSERT_NE(hours, nullptr);
+  m_->udfs[hours->udf].fmt = static_cast<BYTE>((m_->udfs[hours->udf].fmt & ~0x7F) | 2);
+  const struct {
+    double stored;
+    const char* shown;
+  } values[] = {{2.68, "2.68"}, {3.14159, "3.14"}, {-1234567.5, "-1,234,567.50"}};
+  for (const auto& v : values) {
+    SCOPED_TRACE(v.shown);
+    hours->val.dval = v.stored;
+    RunSheetFromBox(
+        receive, NumberOf(pm::uiresources::kCmdActivityUDP),
+        [&](CXVPropertySheet& sheet, QDialog& q) {
+          auto* page = dynamic_cast<CXVUdpValuePropPage*>(sheet.GetActivePage());
+          ASSERT_NE(page, nullptr);
+          // Every keyword's UDPs shown, the texts with them.
+          QAbstractButton* filter = ButtonOf(q, "Filter...");
+          ASSERT_NE(filter, nullptr);
+          pm::test::Click(filter);
+          QApplication::processEvents();
+          CUDPGridCore* core = page->GridWindow().GetCore();
+          GridView* view = page->GridWindow().View();
+          ASSERT_NE(core, nullptr);
+          ASSERT_NE(view, nullptr);
+          const ROWCOL r = HoursRow(*core);
+          ASSERT_GT(r, 0u);
+          ROWCOL owner = 0;
+          for (ROWCOL k = 1; k <= core->GetRowCount(); ++k)
+            if (core->GetValueRowCol(k, 0) == "Owner") owner = k;
+          ASSERT_GT(owner, 0u);
+          ASSERT_EQ(ShownText(*core, r), v.shown);
+          const int own = core->GetColWidth(1);
+          for (const int width : {own, 40, 12}) {
+            SCOPED_TRACE("column " + std::to_string(width) + " wide");
+            core->SetColWidth(1, 1, width);
+            QApplication::processEvents();
+            q.grab().save(
+                QString::fromStdString(ShotPath("udp_numbers_" + std::to_string(width) + ".png")));
+            HDC dc = pm::platform::gdi::CreateRecordingDC(nullptr);
+            // The text drawn, and whether it fits the cell's text area whole
+            // (what does not is cut at the cell's edge).
+            const auto drawn = [&](ROWCOL row, bool* fits = nullptr) {
+              CGXStyle s;
+              core->ComposeStyleRowCol(row, 1, &s);
+              CGXControl* control = core->GetRegisteredControl(s.GetControl());
+              if (control == nullptr) return std::string("(no control)");
+              const RECT cell = view->CellRect(row, 1);
+              const std::string text = control->DrawnText(dc, cell, row, 1, s);
+              if (fits != nullptr) {
+                CGXStyleFont font(dc, s);
+                SIZE size{};
+                GetTextExtentPoint32(dc, text.c_str(), static_cast<int>(text.size()), &size);
+                *fits = size.cx <= (cell.right - cell.left) - 4;
+              }
+              return pm::platform::Trim(text, pm::platform::kBlanks);
+            };
+            bool fits = false;
+            const std::string number = drawn(r, &fits);
+            const bool marks =
+                !number.empty() && number.find_first_not_of('#') == std::string::npos;
+            EXPECT_TRUE((number == v.shown && fits) || marks)
+                << "drawn: \"" << number << "\"" << (fits ? "" : ", cut at the edge");
+            if (width == own && std::string(v.shown).size() <= 4) {
+              EXPECT_EQ(number, v.shown) << "a short number fits the column's own width";
+            }
+            if (width == 12) {
+              EXPECT_TRUE(marks) << number;
+            }
+            EXPECT_EQ(drawn(owner), "Sales office") << "a text is left as it is";
+            DeleteDC(dc);
+          }
+          core->SetColWidth(1, 1, own);
+          sheet.PressButton(PSBTN_CANCEL);
+        });
   }
 }
 

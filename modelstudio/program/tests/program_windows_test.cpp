@@ -407,5 +407,47 @@ TEST_F(ProgramWindowsTest, ALongStatusMessageLeavesTheFrameItsSize) {
             true);
 }
 
+// Window > Cascade of two maximised model windows: each window comes back
+// to a usable size, most of the client area, the one behind showing its
+// title bar above and left of the one in front (Qt's own cascade left them
+// at a few pixels, a title bar and a scrollbar stub).
+TEST_F(ProgramWindowsTest, CascadeLeavesEachModelWindowMostOfTheClientArea) {
+  ASSERT_TRUE(started_);
+  ASSERT_TRUE(Write({"m.xv1", "m2.xv1"}, true));
+  auto* main = qobject_cast<QMainWindow*>(frame_->GetWidget());
+  ASSERT_NE(main, nullptr);
+  main->resize(1000, 760);
+  main->show();
+  ASSERT_NE(Open("m.xv1"), nullptr);
+  ASSERT_NE(Open("m2.xv1"), nullptr);
+  const QList<QMdiSubWindow*> windows = Area()->subWindowList(QMdiArea::CreationOrder);
+  ASSERT_EQ(windows.size(), 2u);
+  for (QMdiSubWindow* sub : windows) sub->showMaximized();
+  QApplication::processEvents();
+  QMdiSubWindow* front = Area()->activeSubWindow();
+  ASSERT_NE(front, nullptr);
+
+  ASSERT_TRUE(ChooseFromMenu("Window", "Cascade"));
+  QApplication::processEvents();
+  main->grab().save(QString::fromStdString(ShotPath("cascade.png")));
+  const QRect client = Area()->viewport()->rect();
+  ASSERT_GT(client.width(), 400);
+  ASSERT_GT(client.height(), 300);
+  SCOPED_TRACE(::testing::PrintToString(WindowState()));
+  for (QMdiSubWindow* sub : windows) {
+    SCOPED_TRACE(sub->windowTitle().toStdString());
+    EXPECT_FALSE(sub->isMaximized());
+    EXPECT_TRUE(client.contains(sub->geometry())) << "inside the client area";
+    EXPECT_GE(sub->width(), client.width() * 2 / 3);
+    EXPECT_GE(sub->height(), client.height() * 2 / 3);
+  }
+  EXPECT_EQ(Area()->activeSubWindow(), front) << "the window in front stays active";
+  QMdiSubWindow* behind = windows[0] == front ? windows[1] : windows[0];
+  EXPECT_EQ(behind->geometry().topLeft(), client.topLeft());
+  EXPECT_GT(front->y(), behind->y()) << "the title bar behind shows above the one in front";
+  EXPECT_GT(front->x(), behind->x());
+  EXPECT_LE(front->y() - behind->y(), 60) << "offset by a title bar";
+}
+
 }  // namespace
 }  // namespace pm::test

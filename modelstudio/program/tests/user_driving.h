@@ -96,6 +96,16 @@ class UserProgramTest : public ProgramTest {
     gp_cm = nullptr;
   }
 
+  // Every open model closed with its windows, each question answered No.
+  void CloseEveryModel() {
+    for (int i = 0; i < 16; ++i) (*boxes_)->Answer(IDNO);
+    while (gp_modelhead) pm::shell::close_model(gp_modelhead, 0);
+    g_cww = gp_cww = nullptr;
+    gp_cm = nullptr;
+    QApplication::processEvents();
+    (*boxes_)->DropPending();
+  }
+
   // The menu bar's menu `title` opened; null when there is none.
   QMenu* OpenMenu(const QString& title) {
     auto* main = qobject_cast<QMainWindow*>(frame_->GetWidget());
