@@ -848,8 +848,11 @@ void GridView::keyPressEvent(QKeyEvent* event) {
       if (event->matches(QKeySequence::Paste)) {
         const QString text = QApplication::clipboard()->text();
         driver_.Paste(pm::cp1252::FromUtf8(text.toStdString()));
-      } else if (!event->text().isEmpty() && event->text()[0].isPrint()) {
-        // Typing into a cell not being edited replaces its text.
+      } else if (!event->text().isEmpty() && event->text()[0].isPrint() &&
+                 (event->modifiers() & (Qt::AltModifier | Qt::ControlModifier)) == 0) {
+        // Typing into a cell not being edited replaces its text. A key
+        // with Alt or Ctrl is a menu's or a command's, never text: one no
+        // menu took goes on to the window.
         if (control && !control->IsActive()) {
           control->OnStartEditing();
           if (edit) edit->SetSel(0, -1);

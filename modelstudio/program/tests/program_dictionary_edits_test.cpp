@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
+#include <QTest>
 #include <cctype>
 #include <functional>
 #include <ostream>
@@ -72,6 +73,43 @@ TEST_F(ProgramDictionaryEditsTest, TheAttributeDictionarysEmptyRowStartsOnTheLas
     EXPECT_EQ(m->atts[added].ent, last) << "under the entity the empty row showed";
     CloseEveryModel();  // its windows closed before the next model opens
   }
+}
+
+// A menu key pressed in a dictionary window whose menu bar has no such menu
+// (Alt+Q, then Alt+S, as a user who meant the main window's Quillon > Save)
+// types nothing into the cell: neither into a cell being edited nor into
+// the empty row, and the model stays unchanged.
+TEST_F(ProgramDictionaryEditsTest, AMenuKeyWithNoMenuTypesNothingIntoTheGrid) {
+  ASSERT_TRUE(started_);
+  sModel* m = OpenSampleFile("menu_keys.xv1", true);
+  ASSERT_NE(m, nullptr);
+  CDictionaryView* view = OpenDictionary("Attribute...", 1400);
+  ASSERT_NE(view, nullptr);
+  CDictionaryCore* core = view->GetCore();
+  ASSERT_NE(core, nullptr);
+  const ROWCOL row = core->GetRowCount();  // the empty row
+  const std::string first = core->GetValueRowCol(1, 1);
+  ASSERT_FALSE(first.empty());
+  m->mflags &= ~kModelChanged;
+  for (const ROWCOL r : {row, ROWCOL{1}}) {
+    SCOPED_TRACE(r == row ? "the empty row" : "a stored attribute");
+    ClickCell(view, r, 1);
+    for (const Qt::Key key : {Qt::Key_Q, Qt::Key_S}) {
+      QWidget* to = QApplication::focusWidget();
+      ASSERT_NE(to, nullptr);
+      QTest::keyClick(to, key, Qt::AltModifier);
+      QApplication::processEvents();
+    }
+    ASSERT_TRUE(QApplication::focusWidget() != nullptr);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QApplication::processEvents();
+  }
+  EXPECT_EQ(core->GetValueRowCol(row, 1), "") << "nothing typed into the empty row";
+  EXPECT_EQ(core->GetValueRowCol(1, 1), first) << "the stored name kept";
+  ASSERT_NO_FATAL_FAILURE(SaveAndCloseDictionary());
+  EXPECT_EQ(m->natts, 2) << "no attribute made";
+  EXPECT_EQ(std::string(m->atts[0].name != nullptr ? m->atts[0].name : ""), first);
+  CloseEveryModel();
 }
 
 // Each grid window of the Dictionary menu, opened on the rich sample by
