@@ -357,7 +357,9 @@ int RepositoryIntegrationBase::repositoryModelAccess(long id) {
     const XVQNModelBlock* block = XVQNModelBlock::Of(model);
     CQNPersistenceUnit* unit = block != nullptr ? block->GetUnit() : nullptr;
     CQNObject* object = unit != nullptr ? unit->GetObjectA() : nullptr;
-    if (object == nullptr || object->GetMasterId() != static_cast<unsigned long>(id)) continue;
+    // The window of that very object: a kept version's window has its own
+    // access, not the current model's.
+    if (object == nullptr || object->Id() != static_cast<unsigned long>(id)) continue;
     const WORD access = object->GetAccessMode() != 0 ? object->GetAccessMode() : unit->AccessMode();
     return access == 1 || access == 2 ? access : 0;
   }

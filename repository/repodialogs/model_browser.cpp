@@ -739,9 +739,11 @@ void CQNModelDialog::ReadRecord(HRTM t, HRTMROW row, ModelInfoItem& r) const {
   r.lockKind = lock == "S" || lock == "U" || lock == "X" ? 3 : (lock == "E" ? 1 : 0);
   const LONG session = Number(t, m_aColumns[cSessionId], row);
   r.lockedByThisSession = m_nSessionId != 0 && static_cast<DWORD>(session) == m_nSessionId;
+  // Open here means a window holding this very object: a kept version of
+  // the model open in a window carries the version's id, not the model's.
   CAppCallBack* callback = m_pHostCallBack;
   r.openInApplication =
-      callback != nullptr && callback->IsModelOpen(static_cast<long>(r.objectId), 1);
+      callback != nullptr && callback->IsModelOpen(static_cast<long>(r.objectId), 0);
 }
 
 void CQNModelDialog::LoadLibrary() {
@@ -1171,7 +1173,9 @@ bool CQNModelDialog::OpenModel() {
   CQNBaseApp* app = QNGetBaseApp();
   if (!m_bTemplateMode) {
     auto* callback = dynamic_cast<CAppCallBack*>(app);
-    if (callback != nullptr && callback->IsModelOpen(static_cast<long>(unit), 1)) {
+    // Only a window of the current model itself stands for it; one of its
+    // kept versions does not.
+    if (callback != nullptr && callback->IsModelOpen(static_cast<long>(unit), 0)) {
       m_pPersistenceUnit = nullptr;
       if (app != nullptr) app->ActivateOpenUnit(unit, submodel, 1);
       return true;

@@ -7,8 +7,9 @@
 // sanitizers' leak check runs at its exit); at psql, its lock take under
 // another login's live session is refused as that. On either backend: the model
 // browser's columns of a saved model, and the library a kept version's
-// windows name, and the question before a kept file overwrites a model
-// with versions.
+// windows name, the current model opened beside a kept version (and
+// the locks their windows leave), and the question before a kept file
+// overwrites a model with versions.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -623,6 +624,97 @@ TEST_P(VersionWindowsTest, DISABLED_TheOwnersExitWithAModelAndItsVersionBody) {
   EXPECT_EQ(One("SELECT CAST(COUNT(*) AS VARCHAR(8)) FROM qnLock WHERE SessionId = " + session),
             "0")
       << "the session holds no lock after its Exit";
+}
+
+// Each model window's boxes: the names of the activities its pages show.
+std::string ActivityNames(const sModel* model) {
+  std::string names;
+  for (int i = 0; model != nullptr && i < model->actslots; ++i)
+    if (model->acts[i].name != nullptr) names += std::string(model->acts[i].name) + ",";
+  return names;
+}
+
+// The model windows the program shows.
+int ModelWindows() {
+  int n = 0;
+  for (const sModel* m = gp_modelhead; m != nullptr; m = m->next) ++n;
+  return n;
+}
+
+// Quillon > Open... of the current model beside its kept Version 1 opened
+// first by Quillon > Versions...: a second window opens with the current
+// model, the version's window keeps the version; in the other order both
+// open side by side too. Quillon > Close of each window, and of the version
+// opened alone, drops the lock its opening took on the server.
+TEST_P(VersionWindowsTest, TheCurrentModelOpensBesideItsOpenedVersion) {
+  if (connected_) GTEST_SKIP() << "runs its body in a process of its own";
+  RunInItsOwnProcess("DISABLED_TheCurrentModelOpensBesideItsVersionBody");
+}
+
+TEST_P(VersionWindowsTest, DISABLED_TheCurrentModelOpensBesideItsVersionBody) {
+  if (!connected_ || other_) GTEST_SKIP() << "run by its test";
+  ASSERT_NO_FATAL_FAILURE(StoreTheModelAndSaveAgain());
+  const std::string versionId =
+      One("SELECT CAST(ObjectId AS VARCHAR(12)) FROM qnObject WHERE ObjectName = 'Version 1'");
+  const std::string session = std::to_string(QNSessionId(repo_->GetHandle()));
+  const std::string versionLocks =
+      "SELECT CAST(COUNT(*) AS VARCHAR(8)) FROM qnLock WHERE SessionId = " + session +
+      " AND ObjectId = " + versionId;
+  // Quillon > Close of the current window, its Close Model dialog answered
+  // as proposed.
+  auto closeByTheMenu = [&] {
+    pm::platform::ui::SetDialogDriver([](QDialog& q) {
+      if (auto* d = dynamic_cast<CDispositionDlg*>(CWnd::FromWidget(&q)))
+        return QTest::mouseClick(d->GetDlgItem(IDOK)->GetWidget(), Qt::LeftButton);
+      q.reject();
+    });
+    for (int i = 0; i < 4; ++i) (*boxes_)->Answer(IDOK);
+    EXPECT_TRUE(Quillon(Qt::Key_C)) << Boxes();
+    QApplication::processEvents();
+    (*boxes_)->DropPending();
+    pm::platform::ui::SetDialogDriver([](QDialog& d) { d.reject(); });
+  };
+  for (const bool versionFirst : {true, false}) {
+    SCOPED_TRACE(versionFirst ? "the version first" : "the current model first");
+    sModel* version = nullptr;
+    sModel* current = nullptr;
+    if (versionFirst) {
+      ASSERT_NO_FATAL_FAILURE(OpenVersionOne());
+      version = Current();
+      EXPECT_EQ(OpenByTheDialog(CQNModelDialog::kUnlocked).substr(0, 1), "1");
+      current = Current();
+    } else {
+      EXPECT_EQ(OpenByTheDialog(CQNModelDialog::kUnlocked).substr(0, 1), "1");
+      current = Current();
+      ASSERT_NO_FATAL_FAILURE(OpenVersionOne());
+      version = Current();
+    }
+    ASSERT_EQ(ModelWindows(), 2) << "two windows: " << Boxes() << LastLogged();
+    ASSERT_NE(current, version);
+    EXPECT_NE(ActivityNames(current).find(" fast,"), std::string::npos)
+        << "the current model: " << ActivityNames(current);
+    EXPECT_EQ(ActivityNames(version).find(" fast,"), std::string::npos)
+        << "Version 1: " << ActivityNames(version);
+    EXPECT_EQ(One(versionLocks), "1") << "the opened version is locked";
+    // Quillon > Close of the window in front, then of the other one.
+    for (int left = 2; left > 0; --left) {
+      const bool wasVersion = Current() == version;
+      closeByTheMenu();
+      ASSERT_EQ(ModelWindows(), left - 1) << Boxes();
+      if (wasVersion) {
+        EXPECT_EQ(One(versionLocks), "0") << "the closed version keeps no lock";
+      }
+    }
+    EXPECT_EQ(One("SELECT CAST(COUNT(*) AS VARCHAR(8)) FROM qnLock WHERE SessionId = " + session),
+              "0")
+        << "the session holds no lock";
+  }
+  // The version alone, closed: its lock goes with its window.
+  ASSERT_NO_FATAL_FAILURE(OpenVersionOne());
+  EXPECT_EQ(One(versionLocks), "1") << "the opened version is locked";
+  closeByTheMenu();
+  EXPECT_EQ(gp_modelhead, nullptr) << Boxes();
+  EXPECT_EQ(One(versionLocks), "0") << "the closed version keeps no lock";
 }
 
 // A model kept in a file, Quillon > Save As... over the stored model of its
