@@ -494,10 +494,10 @@ bool CRepositoryMap::HostHasOpen(LONG id, LONG masterId, bool* hasCallback) cons
   CAppCallBack* callback = HostCallBack();
   if (hasCallback != nullptr) *hasCallback = callback != nullptr;
   if (callback == nullptr || id == 0 || masterId == 0) return false;
-  // By the row's own id: the current model's window carries the model's
-  // id, a kept version's window the version's, so neither stands for the
-  // other.
-  return callback->IsModelOpen(id, 0);
+  // A model's row counts as open while any window holds it or one of its
+  // kept versions (it may not be deleted under them); a version's row while
+  // a window holds that version.
+  return callback->IsModelOpen(id, id == masterId ? 1 : 0);
 }
 
 WORD CRepositoryMap::AccessesOf(HRTMROW row, std::vector<DWORD>& path,

@@ -204,9 +204,7 @@ TEST_P(RepoMapTreeTest, AUnitTheHostHasOpenShowsAlreadyOpenAndNoLockLine) {
   map_.InfoString(text, FALSE, rows_[7]);
   EXPECT_EQ(text, "x2\r\nAlready Open.");
   ASSERT_FALSE(app_->calls.empty());
-  // Asked by the row's own id, so that a kept version open in a window does
-  // not stand for its current model.
-  EXPECT_EQ(app_->calls.back(), "IsModelOpen(22,0)");
+  EXPECT_EQ(app_->calls.back(), "IsModelOpen(22,1)");
 
   // Not open in the host: the host answered, so no lock line either.
   map_.InfoString(text, FALSE, rows_[7]);
