@@ -1,6 +1,5 @@
 #include "reports/reportnav/folders/folder_pane.h"
 
-#include <QSplitter>
 #include <QWidget>
 #include <algorithm>
 
@@ -203,37 +202,24 @@ BOOL CFolderPane::CreatePane(CWnd* parent, const RECT& rect) {
     toolbar_.SetButtons(kButtons, 6);
     DockControlBar(&toolbar_, CBRS_ALIGN_BOTTOM);
   }
+  // The rows' sizes as remembered, else three quarters for the folder view.
   const int height =
       rect.bottom - rect.top -
       (toolbar_.GetWidget() != nullptr ? toolbar_.GetWidget()->sizeHint().height() : 0);
+  const int folderHeight = memory_->folderHeight >= 0 ? memory_->folderHeight : height * 3 / 4;
+  splitter_.SetRowInfo(0, folderHeight, 0);
+  splitter_.SetRowInfo(
+      1, memory_->descriptionHeight >= 0 ? memory_->descriptionHeight : height - folderHeight, 0);
   if (QWidget* w = GetWidget()) {
     w->show();
     w->resize(rect.right - rect.left, rect.bottom - rect.top);
   }
   if (QWidget* s = splitter_.GetWidget()) s->resize(rect.right - rect.left, std::max(height, 0));
-  // As the pane is resized the folder view keeps its height and the
-  // description takes the change (a share of each would move the split
-  // the user left alone).
-  if (QSplitter* rows = splitter_.Splitter()) {
-    rows->setStretchFactor(0, 0);
-    rows->setStretchFactor(1, 1);
-  }
-  SetRowHeights(memory_->folderHeight, memory_->descriptionHeight);
+  splitter_.RecalcLayout();
   folderView_->OnInitialUpdate();
   descriptionView_->OnInitialUpdate();
   descriptionView_->SetFocusTarget(&folderView_->Tree());
   return TRUE;
-}
-
-void CFolderPane::SetRowHeights(int folderHeight, int descriptionHeight) {
-  // The rows' sizes as remembered, else three quarters for the folder view.
-  const QWidget* rows = splitter_.GetWidget();
-  if (rows == nullptr) return;
-  const int height = rows->height();
-  const int folder = folderHeight >= 0 ? folderHeight : height * 3 / 4;
-  splitter_.SetRowInfo(0, folder, 0);
-  splitter_.SetRowInfo(1, descriptionHeight >= 0 ? descriptionHeight : height - folder, 0);
-  splitter_.RecalcLayout();
 }
 
 QWidget* CFolderPane::CreateClient() {

@@ -86,9 +86,6 @@ class CFolderPane : public CFrameWnd {
   ~CFolderPane() override;
   // Makes the pane as a child of parent with its views and toolbar.
   BOOL CreatePane(CWnd* parent, const RECT& rect);
-  // Gives the folder view and the description their heights in the pane as
-  // it is now (-1: the default, three quarters for the folder view).
-  void SetRowHeights(int folderHeight, int descriptionHeight);
 
   void SetRoot(CBrowseNode* node);
   CBrowseNode* DisplayedRoot() const { return root_; }

@@ -388,9 +388,6 @@ int CQueryFrame::CreateBrowser(HWND parent) {
     splitter_.SetColumnInfo(0, paneWidth, 0);
     splitter_.SetColumnInfo(1, std::max(width - paneWidth, 1), 0);
     splitter_.RecalcLayout();
-    // And the folder pane's rows theirs, as they were stored.
-    if (folderPane_ != nullptr)
-      folderPane_->SetRowHeights(opened_.folderHeight, opened_.descriptionHeight);
   }
   std::string caption = LoadBrowserString(kStrCaption);
   SetWindowText(caption.empty() ? kWindowTitle : caption.c_str());

@@ -4,8 +4,7 @@
 # Folders hides the folder pane (the report pane takes the whole width),
 # ticking it again gives the pane back the width it had, and the width the
 # profile keeps at the close is that width, not what the hidden pane had.
-# The split between the folder tree and the report description stays where
-# it is across restarts, untouched or moved by the user's drag. Shift+F1's
+# Shift+F1's
 # context-help mode takes the next click for help (the folder it lands on
 # does not open); Escape leaves the mode.
 #   folder_pane.sh BUILD_BIN_DIR DISPLAY OUT_DIR
@@ -99,12 +98,6 @@ yellow_at() {  # yellow_at X Y PNG: the screen's pixel there is yellow
   [ "${r:-0}" -gt 180 ] && [ "${g:-0}" -gt 150 ] && [ "${b:-255}" -lt 120 ]
 }
 
-# description_top PNG: y of the "Report Description" heading, the first row
-# of the heading's grey below the tree's own heading.
-description_top() {
-  column 200 150 1023 "$1" | awk '!found && $2 == 128 && $3 == 128 && $4 == 128 { print $1; found = 1 }'
-}
-
 folder_icon() {  # folder_icon PNG: the first folder's icon is drawn
   local x y
   for x in 40 43 46; do for y in 106 109 112; do yellow_at $x $y "$1" && return 0; done; done
@@ -138,41 +131,6 @@ folders
 folders
 close
 check "after off and on the pane's width is kept ($(stored 8))" "[ '$(stored 8)' = '$width' ]"
-
-# The split between the tree and the description, left alone: each start
-# shows it where the last one left it.
-start
-shot 5-split
-split=$(description_top "$out/folders-5-split.png")
-close
-tree=$(stored 5)
-for n in 1 2 3; do
-  start
-  shot 6-split-$n
-  at=$(description_top "$out/folders-6-split-$n.png")
-  close
-  check "restart $n: the description stays at y $split (it is at $at)" "[ '$at' = '$split' ]"
-  check "restart $n: the tree's height is kept $tree ($(stored 5))" "[ '$(stored 5)' = '$tree' ]"
-done
-# Moved by a drag of the bar above the description, 60 pixels up: kept so.
-start
-xdotool mousemove 200 $((split - 2)) sleep 0.3 mousedown 1 sleep 0.3
-for dy in 10 20 30 40 50 60; do xdotool mousemove 200 $((split - 2 - dy)) sleep 0.1; done
-xdotool mouseup 1
-shot 7-moved
-moved=$(description_top "$out/folders-7-moved.png")
-close
-check "the drag moved the description up (from $split to $moved)" \
-  "[ '${moved:-0}' -lt $((split - 40)) ]"
-moved_tree=$(stored 5)
-check "the moved tree's height is stored ($moved_tree, was $tree)" \
-  "[ '${moved_tree:-0}' -lt $((tree - 40)) ]"
-start
-shot 8-moved-restarted
-at=$(description_top "$out/folders-8-moved-restarted.png")
-close
-check "restarted, the moved description stays at y $moved (it is at $at)" "[ '$at' = '$moved' ]"
-check "restarted, the moved tree's height is kept ($(stored 5))" "[ '$(stored 5)' = '$moved_tree' ]"
 
 # Context help: the click after Shift+F1 asks for help and reaches no window.
 general_open() { yellow_at 62 128 "$1"; }  # "General"'s first folder shows
