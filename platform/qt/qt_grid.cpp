@@ -661,7 +661,11 @@ void GridView::mousePressEvent(QMouseEvent* event) {
   CGXControl* before = grid_.GetCurrentCellControl();
   const bool editing = grid_.GetCurrentCell(&curRow, &curCol) && curRow == r && curCol == c &&
                        before && before->IsActive();
-  if (event->button() == Qt::LeftButton && !grid_.OnLButtonHitRowCol(r, c, 0, pt)) return;
+  if (event->button() == Qt::LeftButton && !grid_.OnLButtonHitRowCol(r, c, 0, pt)) {
+    refusedClick_ = true;
+    return;
+  }
+  refusedClick_ = false;
   if (event->button() == Qt::RightButton) {
     grid_.OnRButtonClickedRowCol(r, c, 0, pt);
   } else if (event->button() == Qt::LeftButton && !grid_.OnLButtonClickedRowCol(r, c, 0, pt)) {
@@ -809,11 +813,24 @@ void GridView::keyPressEvent(QKeyEvent* event) {
     }
   }
   if (MoveKey(event)) {
+    refusedClick_ = false;
     SyncDropDown();
     update();
     return;
   }
   auto* edit = dynamic_cast<CGXEditControl*>(control);
+  if (refusedClick_) {
+    // The user meant another cell than the current one: text and deletions
+    // are not put into the current cell behind the user's back.
+    const bool changesText = event->key() == Qt::Key_Delete || event->key() == Qt::Key_Backspace ||
+                             event->matches(QKeySequence::Paste) ||
+                             (!event->text().isEmpty() && event->text()[0].isPrint());
+    if (changesText) {
+      QApplication::beep();
+      return;
+    }
+    refusedClick_ = false;
+  }
   switch (event->key()) {
     case Qt::Key_Tab:
       driver_.KeyDown(GX_VK_TAB, (event->modifiers() & Qt::ShiftModifier) != 0);

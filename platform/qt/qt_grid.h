@@ -110,6 +110,9 @@ class PLATFORM_UI_API GridView : public QWidget {
   bool moving_ = false;
   int movePressX_ = 0;
   long moveTarget_ = -1;
+  // A click the grid refused left the current cell where it was: what is
+  // typed next is not for that cell, until the user moves or clicks again.
+  bool refusedClick_ = false;
   QPointer<QListWidget> dropList_;
   CGXControl* dropControl_ = nullptr;
   bool dropHeader_ = false;

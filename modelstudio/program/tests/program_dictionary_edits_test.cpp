@@ -389,5 +389,55 @@ TEST_F(ProgramDictionarySaveTest, ADictionaryEditAnsweredNoLeavesTheModelUnchang
   EXPECT_EQ(AskedSince(asked), std::vector<std::string>{}) << "no question at the close";
 }
 
+// A new attribute typed into the empty row (name, Tab, definition), then a
+// click on the Entity cell of the next empty row, which the dictionary
+// refuses (a row is entered through its name), and a word typed: the word
+// goes into no other cell, and the definition typed before keeps its text.
+// A click on a cell the dictionary takes lets typing go on as before.
+TEST_F(ProgramDictionaryEditsTest, TypingAfterARefusedClickChangesNoOtherCell) {
+  ASSERT_TRUE(started_);
+  ASSERT_NE(OpenSampleFile("refused_click.xv1", true), nullptr);
+  CDictionaryView* view = OpenDictionary("Attribute...", 1400);
+  ASSERT_NE(view, nullptr);
+  CDictionaryCore* core = view->GetCore();
+  ASSERT_NE(core, nullptr);
+  const ROWCOL definition = ColumnTitled(core, "Definition");
+  const ROWCOL entity = ColumnTitled(core, "Entity");
+  ASSERT_NE(definition, 0u);
+  ASSERT_NE(entity, 0u);
+  const ROWCOL row = core->GetRowCount();
+  ASSERT_TRUE(core->GetValueRowCol(row, 1).empty()) << "the last row is the empty one";
+  const auto type = [](const std::string& text) {
+    for (char ch : text) {
+      QWidget* to = QApplication::focusWidget();
+      ASSERT_NE(to, nullptr);
+      PressKey(to, 0, QString(QChar(ch)));
+    }
+  };
+  ClickCell(view, row, 1);
+  type("AttrC");
+  PressKey(QApplication::focusWidget(), Qt::Key_Tab);
+  type("Third attribute");
+  ASSERT_GT(core->GetRowCount(), row) << "a new empty row came";
+  ClickCell(view, row + 1, entity);
+  type("Zebra");
+  // A click the dictionary takes ends the refusal: the name typed next
+  // starts the new row.
+  ClickCell(view, row + 1, 1);
+  type("AttrD");
+  ClickCell(view, row, 1);  // the edit ends with the cell left
+  EXPECT_EQ(core->GetValueRowCol(row + 1, 1), "AttrD");
+  EXPECT_EQ(core->GetValueRowCol(row, 1), "AttrC");
+  EXPECT_EQ(core->GetValueRowCol(row, definition), "Third attribute");
+  for (ROWCOL r = 1; r <= core->GetRowCount(); ++r)
+    for (ROWCOL c = 1; c <= core->GetColCount(); ++c)
+      EXPECT_EQ(core->GetValueRowCol(r, c).find("Zebra"), std::string::npos)
+          << "row " << r << " column " << c << ": " << core->GetValueRowCol(r, c);
+  for (int i = 0; i < 4; ++i) (*boxes_)->Answer(IDNO);
+  ASSERT_TRUE(ChooseFromMenu("Dictionary", "Close"));
+  QApplication::processEvents();
+  (*boxes_)->DropPending();
+}
+
 }  // namespace
 }  // namespace pm::test
