@@ -105,7 +105,12 @@ BOOL CQueryOutputView::PrepareLayout() {
   if (m_pReport == nullptr || m_pReport->RowSet() == nullptr) return FALSE;
   const HRTM segments = m_pReport->RowSet()->SegmentsTable();
   if (segments != 0 && rtm_get_nrows(segments) > DisplayLineLimit()) return FALSE;
+  // A new layout of the same report (after Hide, Collapse, a sort ...) keeps
+  // the report's caption that the frame gave the heading bar.
+  std::string title;
+  const bool hadTitle = m_bar.GetTitle(title) != FALSE;
   ResetView();
+  if (hadTitle) m_bar.SetTitle(title.c_str());
   return TRUE;
 }
 

@@ -366,9 +366,11 @@ ColumnCommandState GetColumnCommandState(const CReport* report, LONG column, Com
   switch (command) {
     case ID_COLUMN_COLLAPSE:
       s.enabled = valid && !(report->HasColumnFind(column) && !report->IsColumnCollapsed(column));
+      s.checked = valid && report->IsColumnCollapsed(column);
       break;
     case ID_COLUMN_FIND:
       s.enabled = valid && !report->IsColumnCollapsed(column);
+      s.checked = valid && !report->IsColumnCollapsed(column) && report->HasColumnFind(column);
       break;
     case ID_COLUMN_SORT_UP:
     case ID_COLUMN_SORT_DOWN:

@@ -908,6 +908,11 @@ void CQueryFrame::ShowReport(CReport* report) {
     }
   }
   UpdateResultTitle();
+  // The folder tree and the description name the result shown (selecting
+  // the node does not run anything).
+  if (current_ != nullptr) {
+    if (auto* output = static_cast<CBrowseNode*>(current_->OutputNode())) output->Select(true);
+  }
 }
 
 void CQueryFrame::OnCurrentReportDeleted() {

@@ -631,6 +631,110 @@ TEST_P(QueryFrameTest, TheColumnMenuOfAShownResultOffersItsCommands) {
   EXPECT_FALSE(shown->IsColumnVisible(1)) << "Hide ran";
 }
 
+// What the column menu shows after its commands ran: a collapsed column's
+// "Collapse" carries its check (its "Find..." is off), and the grid keeps
+// the report's caption after a Hide or a Collapse. The check stayed empty and
+// the caption became "Result Set".
+TEST_P(QueryFrameTest, TheColumnMenuShowsACollapseAndTheCaptionSurvivesHide) {
+  CQueryFrame* frame = Open();
+  ASSERT_NE(frame, nullptr);
+  ASSERT_TRUE(frame->ExecuteQueryText(
+      "Three", "SELECT OrderId AS \"Order\", Customer, OrderId AS Again FROM Orders", ""));
+  frame::CQueryOutputView* view = frame->OutputView();
+  ASSERT_NE(view, nullptr);
+  report::CReport* shown = frame->CurrentReport();
+  ASSERT_NE(shown, nullptr);
+  std::string caption;
+  ASSERT_TRUE(view->HeadingBar().GetTitle(caption));
+  ASSERT_NE(caption.find("Three"), std::string::npos) << caption;
+  struct Item {
+    bool enabled = false, checked = false;
+  };
+  std::map<std::string, Item> items;
+  UINT choose = 0;
+  auto collect = [&](CMenu& menu) -> UINT {
+    items.clear();
+    for (QAction* a : menu.Menu()->actions())
+      if (!a->isSeparator()) items[a->text().toStdString()] = {a->isEnabled(), a->isChecked()};
+    return choose;
+  };
+  auto previous = pm::platform::ui::SetPopupMenuDriver(collect);
+  auto rightClick = [&](int position, UINT command) {
+    choose = command;
+    view->SendMessage(controls::WM_HEADING_RBUTTONDOWN, static_cast<WPARAM>(position),
+                      MAKELPARAM(10, 5));
+    Pump();
+    pm::platform::DispatchPostedMessages();
+    Pump();
+  };
+  // Collapse the Customer column (display position 1).
+  rightClick(1, NumberOf(frame::ID_COLUMN_COLLAPSE));
+  ASSERT_TRUE(shown->IsColumnCollapsed(1));
+  std::string title;
+  ASSERT_TRUE(view->HeadingBar().GetTitle(title));
+  EXPECT_EQ(title, caption) << "after Collapse";
+  rightClick(1, 0);
+  EXPECT_TRUE(items["&Collapse"].enabled);
+  EXPECT_TRUE(items["&Collapse"].checked) << "a collapsed column shows its check";
+  EXPECT_FALSE(items["&Find..."].enabled);
+  EXPECT_FALSE(items["&Find..."].checked);
+  // Another column shows neither.
+  rightClick(2, 0);
+  EXPECT_FALSE(items["&Collapse"].checked);
+  EXPECT_FALSE(items["&Find..."].checked);
+  // Hide the last column: the caption stays the report's.
+  rightClick(2, NumberOf(frame::ID_COLUMN_HIDE));
+  pm::platform::ui::SetPopupMenuDriver(previous);
+  ASSERT_FALSE(shown->IsColumnVisible(2));
+  ASSERT_TRUE(view->HeadingBar().GetTitle(title));
+  EXPECT_EQ(title, caption) << "after Hide";
+  // A column with a find that does not collapse: "Find..." is checked and
+  // "Collapse" is off.
+  ASSERT_TRUE(frame->ExecuteQueryText("Four", "SELECT OrderId, Customer FROM Orders", ""));
+  report::CReport* found = frame->CurrentReport();
+  ASSERT_NE(found, nullptr);
+  ASSERT_TRUE(found->SetColumnFind(1, "\"ACME\"", 0));
+  void* criteria = report::Criteria().makeCriteria(found, found->BuildFindSettingsTable(), 0);
+  ASSERT_NE(criteria, nullptr);
+  found->SetFindCriteria(criteria);
+  ASSERT_TRUE(found->HasColumnFind(1));
+  previous = pm::platform::ui::SetPopupMenuDriver(collect);
+  rightClick(1, 0);
+  pm::platform::ui::SetPopupMenuDriver(previous);
+  EXPECT_TRUE(items["&Find..."].enabled);
+  EXPECT_TRUE(items["&Find..."].checked) << "a column with a find shows its check";
+  EXPECT_FALSE(items["&Collapse"].enabled);
+  EXPECT_FALSE(items["&Collapse"].checked);
+}
+
+// Previous and Next report show the other result, and the folder tree and
+// its description follow it without running anything again. The tree kept
+// the result that was shown before.
+TEST_P(QueryFrameTest, PreviousAndNextReportMoveTheTreeToTheShownResult) {
+  CQueryFrame* frame = Open();
+  ASSERT_NE(frame, nullptr);
+  ASSERT_TRUE(frame->ExecuteQueryText("First", "SELECT OrderId FROM Orders", ""));
+  ASSERT_TRUE(frame->ExecuteQueryText("Second", "SELECT Customer FROM Orders", ""));
+  ASSERT_EQ(report::OpenReports().size(), 2u);
+  report::CReport* first = report::OpenReports()[0];
+  report::CReport* second = report::OpenReports()[1];
+  auto* firstNode = static_cast<CBrowseNode*>(first->OutputNode());
+  auto* secondNode = static_cast<CBrowseNode*>(second->OutputNode());
+  ASSERT_NE(firstNode, nullptr);
+  ASSERT_NE(secondNode, nullptr);
+  EXPECT_EQ(frame->CurrentReport(), second);
+  ::SendMessage(frame->m_hWnd, WM_COMMAND, NumberOf(ID_PREVIOUS_REPORT), 0);
+  Pump();
+  EXPECT_EQ(frame->CurrentReport(), first);
+  EXPECT_EQ(frame->SelectedNode(), firstNode);
+  EXPECT_EQ(report::OpenReports().size(), 2u) << "nothing ran again";
+  ::SendMessage(frame->m_hWnd, WM_COMMAND, NumberOf(ID_NEXT_REPORT), 0);
+  Pump();
+  EXPECT_EQ(frame->CurrentReport(), second);
+  EXPECT_EQ(frame->SelectedNode(), secondNode);
+  EXPECT_EQ(report::OpenReports().size(), 2u);
+}
+
 TEST_P(QueryFrameTest, ExecuteDuringARunCancelsItAndKeysReachTheirCommands) {
   CQueryFrame* frame = Open();
   ASSERT_NE(frame, nullptr);
