@@ -27,7 +27,9 @@ keys() { xdotool key --delay 150 "$@"; sleep 0.8; }
 typed() { xdotool type --delay 40 "$1"; sleep 0.4; }
 waitwin() {  # waitwin NAME: the id of the visible window of that title
   local w=
-  for _ in $(seq 40); do
+  # Up to 30 s: under the sanitizers on a loaded machine a window can take
+  # longer than 10 s to come up.
+  for _ in $(seq 120); do
     w=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | tail -1)
     [ -n "$w" ] && break
     sleep 0.25
