@@ -1349,8 +1349,27 @@ BOOL CMDIChildWnd::CreateChild(CMDIFrameWnd* frame, std::unique_ptr<CView> view,
   sub->setWidget(viewWidget);
   sub->setWindowIcon(FrameIcon(menuId));
   activeView_ = view_.get();
-  frame->MdiArea()->addSubWindow(sub);
+  QMdiArea* area = frame->MdiArea();
+  QMdiSubWindow* previous = area->activeSubWindow();
+  area->addSubWindow(sub);
   sub->resize(360, 240);
+  // A new window opens a title bar below and right of the active one, at
+  // the top left where that would leave the client area: with the area
+  // covered (after a cascade) the toolkit's placer put it at the area's
+  // bottom edge, out of view. A maximised or minimised active window
+  // leaves the placing to the toolkit.
+  const QRect room = area->viewport()->rect();
+  if (!room.isEmpty() &&
+      (previous == nullptr ||
+       (previous->isVisible() && !previous->isMaximized() && !previous->isMinimized()))) {
+    QStyleOptionTitleBar bar;
+    bar.initFrom(sub);
+    const int step = std::max(sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, &bar, sub), 16);
+    QPoint at = previous != nullptr ? previous->pos() + QPoint(step, step) : QPoint(0, 0);
+    if (at.x() + sub->width() > room.width() || at.y() + sub->height() > room.height())
+      at = QPoint(0, 0);
+    sub->move(at);
+  }
   return TRUE;
 }
 

@@ -447,6 +447,18 @@ TEST_F(ProgramWindowsTest, CascadeLeavesEachModelWindowMostOfTheClientArea) {
   EXPECT_GT(front->y(), behind->y()) << "the title bar behind shows above the one in front";
   EXPECT_GT(front->x(), behind->x());
   EXPECT_LE(front->y() - behind->y(), 60) << "offset by a title bar";
+
+  // A window opened after the cascade opens in view: the UDP dictionary's
+  // grid window within the client area, not pushed to its bottom edge.
+  ASSERT_TRUE(ChooseFromMenu("Dictionary", "UDP..."));
+  QApplication::processEvents();
+  QMdiSubWindow* opened = Area()->activeSubWindow();
+  ASSERT_NE(opened, nullptr);
+  ASSERT_FALSE(windows.contains(opened)) << "the dictionary's window is the active one";
+  main->grab().save(QString::fromStdString(ShotPath("cascade-then-dictionary.png")));
+  SCOPED_TRACE(::testing::PrintToString(WindowState()));
+  EXPECT_TRUE(Area()->viewport()->rect().contains(opened->geometry()))
+      << "the new window lies in the client area";
 }
 
 }  // namespace
