@@ -388,9 +388,7 @@ BOOL CGXCheckBox::LButtonUp(POINT) {
 BOOL CGXCheckBox::OnChar(char c) { return c == ' ' ? LButtonUp(POINT{}) : FALSE; }
 
 void CGXCheckBox::Draw(HDC dc, const RECT& rect, ROWCOL row, ROWCOL col, const CGXStyle& style) {
-  // The cell shows its interior (a locked box is greyed by its style); the
-  // tick of a disabled box is grey, of one that may be changed black.
-  HBRUSH back = CreateSolidBrush(style.GetInterior());
+  HBRUSH back = CreateSolidBrush(RGB(255, 255, 255));
   RECT r = rect;
   FillRect(dc, &r, back);
   DeleteObject(back);
@@ -407,13 +405,9 @@ void CGXCheckBox::Draw(HDC dc, const RECT& rect, ROWCOL row, ROWCOL col, const C
   LineTo(dc, box.left, box.bottom - 1);
   const std::string text = GetControlText(row, col, style);
   if (text == "1") {
-    HPEN tick = CreatePen(PS_SOLID, 1, style.GetEnabled() ? RGB(0, 0, 0) : RGB(128, 128, 128));
-    SelectObject(dc, tick);
     MoveToEx(dc, box.left + 3, box.top + 6, nullptr);
     LineTo(dc, box.left + 5, box.top + 9);
     LineTo(dc, box.left + 10, box.top + 3);
-    SelectObject(dc, pen);
-    DeleteObject(tick);
   }
   SelectObject(dc, old);
   DeleteObject(pen);

@@ -4,11 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QImage>
 #include <QMouseEvent>
-#include <algorithm>
 #include <string>
-#include <vector>
 
 #include "modelstudio/dictionaries/dictionary_core.h"
 #include "modelstudio/dictionaries/dictionary_views.h"
@@ -190,74 +187,6 @@ TEST_F(ProgramExchangeTickTest, AnAttributeOfAnEntityKeptHereOnlyIsKeptHereWithI
       pm::procdata::StoredMarksOf(m->atts[number], pm::procdata::EntityOf(m, m->atts[number]));
   EXPECT_EQ(marks.processOnly, 1) << "stored kept here with its entity";
   EXPECT_EQ(marks.generated, 0);
-  for (int i = 0; i < 4; ++i) (*boxes_)->Answer(IDNO);
-  ASSERT_TRUE(ChooseFromMenu("Dictionary", "Close"));
-  for (int i = 0; i < 3; ++i) QApplication::processEvents();
-  (*boxes_)->DropPending();
-}
-
-// How the "Exchange with Tevro" boxes are drawn: in the Entity dictionary a
-// ticked box that a click can still clear shows a black tick on white; in
-// the Attribute dictionary the box of an attribute whose entity is kept here
-// only is locked and drawn on the grey of its style. Both used to be drawn
-// alike, with a grey tick on white.
-TEST_F(ProgramExchangeTickTest, AChangeableBoxIsDrawnUnlikeALockedOne) {
-  ASSERT_TRUE(started_);
-  sModel* m = OpenSampleFile("exchange_drawn.xv1", true);
-  ASSERT_NE(m, nullptr);
-  const int order = EntityNamed(m, "Order"), customer = EntityNamed(m, "Customer");
-  ASSERT_GE(order, 0);
-  ASSERT_GE(customer, 0);
-  m->ents[order].xvonly = 1;
-  m->ents[order].generated = 0;
-  m->ents[customer].xvonly = 0;
-  // The cell's pixels as the grid draws them, a pixel in from its edges.
-  const auto pixels = [](CDictionaryView* view, ROWCOL r, ROWCOL c) {
-    QWidget* grid = view->GetGridWidget();
-    const RECT rc = view->GetGridWidget()->CellRect(r, c);
-    const QImage shot = grid->grab().toImage();
-    std::vector<QColor> out;
-    for (int y = rc.top + 1; y < rc.bottom - 1; ++y)
-      for (int x = rc.left + 1; x < rc.right - 1; ++x) out.push_back(shot.pixelColor(x, y));
-    return out;
-  };
-  const auto anyDark = [](const std::vector<QColor>& px) {
-    return std::any_of(px.begin(), px.end(), [](const QColor& p) { return p.lightness() < 60; });
-  };
-  const auto white = [](const std::vector<QColor>& px) {
-    return std::count(px.begin(), px.end(), QColor(Qt::white)) * 2 > std::ssize(px);
-  };
-  {
-    CDictionaryView* view = OpenDictionary("Entity...", 1400);
-    ASSERT_NE(view, nullptr);
-    CDictionaryCore* core = view->GetCore();
-    const ROWCOL tick = ColumnTitled(core, "Exchange with Tevro");
-    const ROWCOL row = Row(core, "Customer");
-    ASSERT_NE(tick, 0u);
-    ASSERT_NE(row, 0u);
-    ASSERT_EQ(core->GetValueRowCol(row, tick), "1");
-    const std::vector<QColor> px = pixels(view, row, tick);
-    EXPECT_TRUE(anyDark(px)) << "a black tick";
-    EXPECT_TRUE(white(px)) << "on white";
-    for (int i = 0; i < 4; ++i) (*boxes_)->Answer(IDNO);
-    ASSERT_TRUE(ChooseFromMenu("Dictionary", "Close"));
-    for (int i = 0; i < 3; ++i) QApplication::processEvents();
-    (*boxes_)->DropPending();
-  }
-  CDictionaryView* view = OpenDictionary("Attribute...", 1400);
-  ASSERT_NE(view, nullptr);
-  CDictionaryCore* core = view->GetCore();
-  const ROWCOL tick = ColumnTitled(core, "Exchange with Tevro");
-  ASSERT_NE(tick, 0u);
-  ROWCOL row = 0;
-  for (int i = 0; m->atts && i < m->attslots && row == 0; ++i)
-    if (m->atts[i].eflags && m->atts[i].ent == order && m->atts[i].name)
-      row = Row(core, m->atts[i].name);
-  ASSERT_NE(row, 0u) << "an attribute of Order";
-  CGXStyle style;
-  core->GetStyleRowCol(row, tick, style);
-  ASSERT_FALSE(style.GetEnabled()) << "locked";
-  EXPECT_FALSE(white(pixels(view, row, tick))) << "drawn on the grey of its style";
   for (int i = 0; i < 4; ++i) (*boxes_)->Answer(IDNO);
   ASSERT_TRUE(ChooseFromMenu("Dictionary", "Close"));
   for (int i = 0; i < 3; ++i) QApplication::processEvents();
