@@ -150,8 +150,11 @@ python3 -c "$read_html" "$work/orig.htm" >"$work/orig.cells" 2>&1
 python3 -c "$read_html" "$work/imported.htm" >"$work/imported.cells" 2>&1
 cat "$work/orig.cells"
 check "the HTML page holds the rows" "grep -q \"'999'\" '$work/orig.cells'"
+# The title names the report, its time and rows; the folder the report ran
+# from ("Reports : ") is not carried by the result-set file, so an imported
+# result's title has none.
 check "the imported result's page has the same title and cells" \
-  "diff <(sed 1s/.*//p '$work/orig.cells') <(sed 1s/.*//p '$work/imported.cells') >/dev/null && [ \"\$(head -1 '$work/orig.cells')\" = \"\$(head -1 '$work/imported.cells')\" ]"
+  "diff <(sed 1s/.*//p '$work/orig.cells') <(sed 1s/.*//p '$work/imported.cells') >/dev/null && [ \"\$(head -1 '$work/orig.cells' | sed 's/^.* : //')\" = \"\$(head -1 '$work/imported.cells')\" ]"
 # The window manager closes the browser.
 xdotool windowactivate --sync "$win"
 xdotool key alt+F4
