@@ -182,6 +182,7 @@ class FileDialog : public QFileDialog {
       }
     }
     if (r.childTemplate && (r.flags & OFN_ENABLETEMPLATE) && (r.flags & OFN_EXPLORER)) AddChild();
+    KeepTypedPath();
     connect(this, &QFileDialog::filterSelected, this, [this](const QString& filter) {
       if (!req_.typeChange) return;
       int index = static_cast<int>(nameFilters().indexOf(filter)) + 1;
@@ -280,6 +281,24 @@ class FileDialog : public QFileDialog {
     return files;
   }
 
+  // Qt writes the names selected in the list into the name field whenever
+  // the field lacks the focus, also when the selection came from the typing
+  // itself and the dialog only was not the active window as the typed folder
+  // got listed (another window in front, a slow machine): a typed path was
+  // cut to its bare name, which names the file of that name in the folder
+  // shown. A path the user typed stands unless the user chose in the list
+  // (a click there moves the focus to it).
+  void KeepTypedPath() {
+    auto* name = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    if (name == nullptr) return;
+    connect(name, &QLineEdit::textEdited, this, [this](const QString& text) { typed_ = text; });
+    connect(name, &QLineEdit::textChanged, this, [this, name](const QString& now) {
+      if (now.isEmpty() || now == typed_ || now.contains('/') || !typed_.contains('/')) return;
+      if (focusWidget() != name) return;
+      name->setText(typed_);
+    });
+  }
+
   // The caller's child dialog in a row of its own under the file controls.
   void AddChild() {
     auto* area = new QWidget(this);
@@ -300,6 +319,7 @@ class FileDialog : public QFileDialog {
   }
 
   FileDialogRequest req_;
+  QString typed_;  // the name field as the user last typed it
   std::vector<FileFilter> filters_;
   FileDialogResult result_;
 };

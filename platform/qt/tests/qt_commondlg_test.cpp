@@ -247,6 +247,60 @@ TEST_F(Dialogs, ATypedFolderOpensItAndATypedPatternListsItsFiles) {
 // Quotes typed in the name field: a one-file dialog (Save As, Open) takes
 // the field whole, quotes and all, as a file may be named; only a dialog of
 // several files reads "a" "b" as a choice of several.
+// A whole path typed into the name field names that file, also when the
+// dialog is not the active window at the moment the list learns the typed
+// folder (another window took the focus, or a slow machine loads the folder
+// late): the field is not cut to the bare name, which would name the file of
+// that name in the folder shown. In an open and in a save.
+TEST_F(Dialogs, ATypedPathNamesItsFileWhenTheFolderLoadsWhileTheDialogIsInactive) {
+  const std::filesystem::path other = std::filesystem::path(dir) / "other folder";
+  std::filesystem::create_directories(other);
+  std::ofstream(other / "result.brs") << "wanted";
+  Touch("result.brs");  // the file of that name in the folder shown
+  const std::string typed = (other / "result.brs").string();
+  for (const bool open : {true, false}) {
+    SCOPED_TRACE(open ? "open" : "save");
+    QString left;
+    SetDialogDriver([&](QDialog& d) {
+      QFileDialog& f = AsFile(d);
+      auto* name = f.findChild<QLineEdit*>("fileNameEdit");
+      auto* list = f.findChild<QFileSystemModel*>();
+      ASSERT_NE(name, nullptr);
+      ASSERT_NE(list, nullptr);
+      name->setFocus();
+      name->clear();
+      QTest::keyClicks(name, QString::fromStdString(typed));
+      // Another window comes forward before the typed folder is listed.
+      QWidget elsewhere;
+      elsewhere.show();
+      elsewhere.activateWindow();
+      QApplication::setActiveWindow(&elsewhere);
+      for (int i = 0; i < 200 && !list->index(QString::fromStdString(typed)).isValid(); ++i) {
+        QTest::qWait(10);
+      }
+      QTest::qWait(50);
+      left = name->text();
+      elsewhere.hide();
+      f.activateWindow();
+      QApplication::setActiveWindow(&f);
+      name->setFocus();
+      QTest::keyClick(name, Qt::Key_Return);
+      QApplication::processEvents();
+      if (f.isVisible()) d.reject();
+    });
+    FileDialogRequest r;
+    r.open = open;
+    r.initialDir = dir;
+    r.flags = (open ? OFN_FILEMUSTEXIST : 0) | OFN_HIDEREADONLY;
+    r.filter = "Result sets (*.brs)|*.brs||";
+    const FileDialogResult res = RunFileDialog(r);
+    EXPECT_EQ(left.toStdString(), typed);
+    ASSERT_TRUE(res.ok);
+    EXPECT_EQ(res.path, typed);
+  }
+  EXPECT_TRUE(box->Calls().empty()) << box->Calls().front().text;
+}
+
 TEST_F(Dialogs, QuotesInTheNameFieldArePartOfTheNameUnlessSeveralFilesAreChosen) {
   Touch("it's \"quoted\" name.xv1");
   Touch("a.xv1");
