@@ -11,7 +11,7 @@ set -u
 script=$1
 bin=$2
 out=$3
-for program in Xvfb openbox xdotool xprop import; do
+for program in Xvfb openbox xdotool xprop xwininfo import; do
   command -v "$program" >/dev/null || { echo "FAILED: $program is not installed"; exit 1; }
 done
 rm -rf "$out"

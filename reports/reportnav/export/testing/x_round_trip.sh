@@ -36,6 +36,34 @@ waitwin() {  # waitwin NAME: the id of the visible window of that title
   done
   echo "$w"
 }
+# A click or key sent before a menu or dialog is mapped goes to the window
+# under it: each step waits for the window it opens. menu_up waits for a
+# popup menu of the browser to show: a window of its own that the window
+# manager does not handle (override-redirect), and not a tool tip.
+menu_up() {
+  local w
+  for _ in $(seq 120); do
+    for w in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null); do
+      xwininfo -id "$w" 2>/dev/null | grep -q 'Override Redirect State: yes' || continue
+      xprop -id "$w" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q TOOLTIP && continue
+      sleep 0.3
+      return 0
+    done
+    sleep 0.25
+  done
+  echo "FAILED: no menu showed ($1)"
+  fail=1
+  return 1
+}
+# typed_in TITLE TEXT: the dialog of that title up and focused, then the text.
+typed_in() {
+  local d
+  d=$(waitwin "$1")
+  [ -n "$d" ] || { echo "FAILED: no window '$1'"; fail=1; return 1; }
+  xdotool windowactivate --sync "$d"
+  sleep 0.3
+  typed "$2"
+}
 # The file dialog has its name field focused: the whole path, then Return.
 choose_file() {
   local d
@@ -50,10 +78,7 @@ choose_file() {
 # export LETTER FILE: the export dialog is open; the format whose name
 # starts with LETTER, Export..., the file.
 export_to() {
-  local d
-  d=$(waitwin "^Export from Data Browser$")
-  [ -n "$d" ] || { echo "FAILED: no export dialog"; fail=1; shot "no-export-${2##*/}"; return; }
-  typed "$1"
+  typed_in "^Export from Data Browser$" "$1" || { shot "no-export-${2##*/}"; return; }
   [ -n "${3:-}" ] && shot "$3"
   keys Return
   choose_file "^Save As$" "$2"
@@ -63,6 +88,7 @@ export_to() {
 file_menu() {
   xdotool windowactivate --sync "$win"
   click 79 48
+  menu_up "File" || return
   click 118 "$1"
 }
 file_export() {
@@ -76,17 +102,30 @@ trap 'kill $pid 2>/dev/null' EXIT
 win=$(waitwin "^Data Browser$")
 [ -n "$win" ] || { echo "FAILED: no Data Browser window"; exit 1; }
 sleep 1.5
-xdotool windowmove "$win" 60 40 windowsize "$win" 1100 760
-sleep 1
+# The window manager may place the window again a moment after the first
+# move: moved until it stands still where it was put.
+at=
+for _ in $(seq 10); do
+  xdotool windowmove "$win" 60 40 windowsize "$win" 1100 760
+  sleep 1
+  now=$(xdotool getwindowgeometry "$win" | tr -d '\n')
+  [ "$now" = "$at" ] && break
+  at=$now
+done
 click 73 118                 # General opens
 click 91 218                 # its Reports opens
 double 165 237               # "By Customer" runs and asks for %Customer
-typed ACME
+typed_in "^Query Parameter$" ACME
 keys Return
-sleep 1.5
+for _ in $(seq 120); do
+  grep -q "rows returned by report 'By Customer'" "$work/browser.log" && break
+  sleep 0.25
+done
+sleep 1
 shot 1-result
 # The result's node: its menu, Edit report format..., Customer hidden.
 right 240 257
+menu_up "the result's node"
 shot 2-node-menu
 click 400 267
 sheet=$(waitwin "^Report Format")
@@ -102,6 +141,7 @@ sleep 1
 shot 4-formatted
 # Export result set... from the node's menu: CSV.
 right 240 257
+menu_up "the result's node, again"
 click 400 311
 export_to C "$work/orig.csv" 5-export-dialog
 check "CSV written from the node's menu" "test -s '$work/orig.csv'"
@@ -111,9 +151,9 @@ file_export B "$work/result.brs"
 check "result-set file written" "test -s '$work/result.brs'"
 # File > Import...: the result-set file comes back as the current result.
 file_menu 227                # Import...
-d=$(waitwin "^Import to Data Browser$")
-check "File > Import... opens" "[ -n '$d' ]"
-typed B                      # the source combo: "BRS file"
+opened=no
+typed_in "^Import to Data Browser$" B && opened=yes   # the source combo: "BRS file"
+check "File > Import... opens" "[ $opened = yes ]"
 shot 6-import-dialog
 keys Return
 choose_file "^Open$" "$work/result.brs"
