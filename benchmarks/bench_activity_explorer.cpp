@@ -14,6 +14,7 @@
 
 #include "benchmarks/big_model.h"
 #include "modelstudio/shell/activity_explorer.h"
+#include "platform/core/testing/program_folder.h"
 #include "platform/qt/qt_frame.h"
 #include "platform/qt/qt_gdi.h"
 #include "procdata/core/globals.h"
@@ -30,8 +31,7 @@ void Setup() {
   static bool done = false;
   if (done) return;
   done = true;
-  char folder[] = "/tmp/bench_activity_explorer_XXXXXX";
-  if (mkdtemp(folder)) setenv("XDG_CONFIG_HOME", folder, 1);
+  pm::test::UseProgramSettings("bench_activity_explorer");
   // Widgets need a widget application; this one lives until the exit.
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   static int argc = 1;

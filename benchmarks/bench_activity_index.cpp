@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "benchmarks/big_model.h"
+#include "platform/core/testing/program_folder.h"
 #include "procdata/core/activity_index.h"
 #include "procdata/core/activity_list.h"
 #include "procdata/core/globals.h"
@@ -29,8 +30,7 @@ void UseOwnSettingsFolder() {
   static bool done = false;
   if (done) return;
   done = true;
-  char folder[] = "/tmp/bench_activity_index_XXXXXX";
-  if (mkdtemp(folder)) setenv("XDG_CONFIG_HOME", folder, 1);
+  pm::test::UseProgramSettings("bench_activity_index");
 }
 
 // The name of activity i: pairs of ids share a name, in an order unrelated

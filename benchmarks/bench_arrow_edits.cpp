@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/core/testing/program_folder.h"
 #include "procdata/core/arrow_repair.h"
 #include "procdata/core/dgr_numbering.h"
 #include "procdata/core/globals.h"
@@ -30,8 +31,7 @@ void UseOwnSettingsFolder() {
   static bool done = false;
   if (done) return;
   done = true;
-  char folder[] = "/tmp/bench_arrow_edits_XXXXXX";
-  if (mkdtemp(folder)) setenv("XDG_CONFIG_HOME", folder, 1);
+  pm::test::UseProgramSettings("bench_arrow_edits");
 }
 
 struct Model {

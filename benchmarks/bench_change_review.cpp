@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <memory>
 
+#include "platform/core/testing/program_folder.h"
 #include "repository/repochanges/change_filters.h"
 #include "repository/repochanges/change_reports.h"
 #include "repository/repochanges/tests/fake_layer.h"
@@ -20,8 +21,7 @@ void Environment() {
   static bool done = false;
   if (done) return;
   done = true;
-  static char folder[] = "/tmp/bench_change_review_XXXXXX";
-  if (mkdtemp(folder)) setenv("XDG_CONFIG_HOME", folder, 1);
+  pm::test::UseProgramSettings("bench_change_review");
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   static int argc = 1;
   static char name[] = "bench_change_review";

@@ -19,6 +19,7 @@
 
 #include "modelstudio/arrows/core/segment_moves.h"
 #include "modelstudio/arrows/core/swim_lanes.h"
+#include "platform/core/testing/program_folder.h"
 #include "procdata/core/globals.h"
 #include "procdata/core/heap.h"
 #include "procdata/core/model_create.h"
@@ -34,8 +35,7 @@ void UseOwnSettingsFolder() {
   static bool done = false;
   if (done) return;
   done = true;
-  char folder[] = "/tmp/bench_lane_upkeep_XXXXXX";
-  if (mkdtemp(folder)) setenv("XDG_CONFIG_HOME", folder, 1);
+  pm::test::UseProgramSettings("bench_lane_upkeep");
 }
 
 struct Model {

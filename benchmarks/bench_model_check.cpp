@@ -10,6 +10,7 @@
 #include <string>
 
 #include "benchmarks/big_model.h"
+#include "platform/core/testing/program_folder.h"
 #include "procdata/core/heap.h"
 #include "procdata/core/model_check.h"
 
@@ -21,8 +22,7 @@ void UseOwnSettingsFolder() {
   static bool done = false;
   if (done) return;
   done = true;
-  char folder[] = "/tmp/bench_model_check_XXXXXX";
-  if (mkdtemp(folder)) setenv("XDG_CONFIG_HOME", folder, 1);
+  pm::test::UseProgramSettings("bench_model_check");
 }
 
 std::string NameOf(int i) { return "Activity " + std::to_string(i); }

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/testing/program_folder.h"
 #include "platform/core/winfile.h"
 #include "procdata/core/globals.h"
 #include "procdata/core/heap.h"
@@ -24,8 +25,7 @@ namespace {
 
 const std::string& Folder() {
   static const std::string folder = [] {
-    char name[] = "/tmp/bench_model_file_XXXXXX";
-    std::string f = mkdtemp(name) ? name : "/tmp";
+    const std::string f = pm::test::ProgramFolder("bench_model_file");
     setenv("XDG_CONFIG_HOME", f.c_str(), 1);
     // Texts read from the file come through basicutil's allocator, as in the programs.
     pm::procdata::InstallHeapHooks();

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/core/testing/program_folder.h"
 #include "procdata/core/globals.h"
 #include "procdata/core/model_create.h"
 #include "procdata/core/model_free.h"
@@ -20,8 +21,7 @@ void UseOwnSettingsFolder() {
   static bool done = false;
   if (done) return;
   done = true;
-  char folder[] = "/tmp/bench_model_lifecycle_XXXXXX";
-  if (mkdtemp(folder)) setenv("XDG_CONFIG_HOME", folder, 1);
+  pm::test::UseProgramSettings("bench_model_lifecycle");
 }
 
 sModel* BuildModel(int activities) {

@@ -8,6 +8,7 @@
 
 #include "platform/core/profile.h"
 #include "platform/core/registry.h"
+#include "platform/core/testing/program_folder.h"
 #include "platform/core/winfile.h"
 
 namespace {
@@ -16,8 +17,7 @@ namespace {
 struct Store {
   std::string folder;
   Store() {
-    char templ[] = "/tmp/pmbench-XXXXXX";
-    folder = mkdtemp(templ);
+    folder = pm::test::ProgramFolder("bench_registry");
     setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
     pm::platform::RegKey root;
     pm::platform::RegKey software{"Software", {}, {}};

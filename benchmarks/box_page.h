@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "platform/core/testing/program_folder.h"
 #include "procdata/core/globals.h"
 #include "procdata/core/heap.h"
 #include "procdata/core/model_create.h"
@@ -19,8 +20,7 @@ inline void UseOwnSettingsFolder() {
   static bool done = false;
   if (done) return;
   done = true;
-  char folder[] = "/tmp/bench_page_XXXXXX";
-  if (mkdtemp(folder)) setenv("XDG_CONFIG_HOME", folder, 1);
+  pm::test::UseProgramSettings("bench_page");
 }
 
 struct BoxPage {

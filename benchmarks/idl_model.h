@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/core/testing/program_folder.h"
 #include "procdata/core/globals.h"
 #include "procdata/core/heap.h"
 #include "procdata/core/message_strings.h"
@@ -19,8 +20,7 @@ namespace pm::bench {
 
 inline const std::string& Folder() {
   static const std::string folder = [] {
-    char name[] = "/tmp/bench_idl_writer_XXXXXX";
-    std::string f = mkdtemp(name) ? name : "/tmp";
+    const std::string f = pm::test::ProgramFolder("bench_idl_writer");
     setenv("XDG_CONFIG_HOME", f.c_str(), 1);
     pm::procdata::InstallHeapHooks();
     _rcInst = GetRC_Handle();

@@ -15,6 +15,7 @@
 #include "benchmarks/big_model.h"
 #include "platform/com/variant.h"
 #include "platform/core/services.h"
+#include "platform/core/testing/program_folder.h"
 #include "procdata/core/heap.h"
 #include "procdata/core/model_check.h"
 #include "procdata/core/model_open.h"
@@ -36,9 +37,8 @@ void Unattended() {
 std::string DrawnModelFile() {
   static std::string path;
   if (!path.empty()) return path;
-  char folder[] = "/tmp/bench_commit_drawn_XXXXXX";
-  if (!mkdtemp(folder)) return {};
-  setenv("XDG_CONFIG_HOME", folder, 1);
+  const std::string folder = pm::test::ProgramFolder("bench_commit_drawn");
+  setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
   pm::procdata::InstallHeapHooks();
   const std::string file = std::string(folder) + "/drawn.xv1";
   {

@@ -18,6 +18,7 @@
 #include "modelstudio/shell/commands.h"
 #include "platform/core/resources.h"
 #include "platform/core/services.h"
+#include "platform/core/testing/program_folder.h"
 #include "platform/qt/qt_commondlg.h"
 #include "platform/qt/qt_controls.h"
 #include "platform/qt/qt_frame.h"
@@ -41,8 +42,7 @@ void Setup() {
   static bool done = false;
   if (done) return;
   done = true;
-  char folder[] = "/tmp/bench_dictionary_dialogs_XXXXXX";
-  if (mkdtemp(folder)) setenv("XDG_CONFIG_HOME", folder, 1);
+  pm::test::UseProgramSettings("bench_dictionary_dialogs");
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   static int argc = 1;
   static char arg0[] = "bench_dictionary_dialogs";

@@ -9,6 +9,7 @@
 
 #include "modelstudio/dictionaries/core/bench/entity_model.h"
 #include "modelstudio/dictionaries/rename_dialogs.h"
+#include "platform/core/testing/program_folder.h"
 #include "platform/qt/qt_controls.h"
 #include "platform/qt/qt_frame.h"
 #include "platform/qt/qt_gdi.h"
@@ -19,8 +20,7 @@ void Setup() {
   static bool done = false;
   if (done) return;
   done = true;
-  char folder[] = "/tmp/bench_rename_dialogs_XXXXXX";
-  if (mkdtemp(folder)) setenv("XDG_CONFIG_HOME", folder, 1);
+  pm::test::UseProgramSettings("bench_rename_dialogs");
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   static int argc = 1;
   static char arg0[] = "bench_rename_dialogs";

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/core/testing/program_folder.h"
 #include "platform/qt/qt_app.h"
 #include "platform/qt/qt_gdi.h"
 
@@ -17,8 +18,7 @@ inline void StartOffscreenProgram(const char* name, const char* title) {
   static bool done = false;
   if (done) return;
   done = true;
-  std::string folder = std::string("/tmp/") + name + "_XXXXXX";
-  if (mkdtemp(folder.data())) setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
+  pm::test::UseProgramSettings(name);
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   static int argc = 1;
   static std::string arg0 = name;

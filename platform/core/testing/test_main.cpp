@@ -18,6 +18,7 @@
 #include <iterator>
 #include <random>
 #include <system_error>
+#include <vector>
 
 namespace pm::test {
 
@@ -26,6 +27,24 @@ extern const char* const kTestDataDir;
 namespace {
 
 std::filesystem::path g_temp;
+
+// The test folders this binary made. Qt keeps the settings path of the
+// first test that wrote its own settings and writes there again in later
+// tests, after that test's folder went: every folder made goes again when
+// the binary ends (Qt's statics, made later, are gone by then).
+void RemoveMadeFolders();
+std::vector<std::filesystem::path>& Made() {
+  static auto* roots = [] {
+    auto* made = new std::vector<std::filesystem::path>;
+    std::atexit(RemoveMadeFolders);
+    return made;
+  }();
+  return *roots;
+}
+void RemoveMadeFolders() {
+  std::error_code ignored;
+  for (const std::filesystem::path& root : Made()) std::filesystem::remove_all(root, ignored);
+}
 
 class FreshEnvironment : public ::testing::EmptyTestEventListener {
  public:
@@ -43,6 +62,7 @@ class FreshEnvironment : public ::testing::EmptyTestEventListener {
       root_ = base / ("pmtest-" + std::to_string(rd()) + std::to_string(rd()));
       if (std::filesystem::create_directory(root_, ec)) break;
     }
+    Made().push_back(root_);
     g_temp = root_ / "work";
     std::filesystem::create_directories(g_temp / "config");
     std::filesystem::create_directory(root_ / "home");

@@ -111,7 +111,12 @@ inline const pm::dbtest::FreshDatabase* Template(Backend backend, std::string* w
     static std::vector<std::filesystem::path> files;
     if (files.empty())
       std::atexit([] {
-        for (const auto& f : files) std::filesystem::remove(f);
+        for (const auto& f : files) {
+          std::error_code ignored;
+          std::filesystem::remove(f, ignored);
+          // The sessions' liveness file beside it.
+          std::filesystem::remove(f.string() + "-qnlive", ignored);
+        }
       });
     files.push_back(std::filesystem::path("/tmp") /
                     ("repobridge-rep-" + Unique() + flavour + ".db"));

@@ -36,6 +36,7 @@
 #include "modelstudio/diagramwin/core/deletion.h"
 #include "modelstudio/diagramwin/core/editor_calls.h"
 #include "modelstudio/diagramwin/core/group_moves.h"
+#include "platform/core/testing/program_folder.h"
 #include "procdata/core/globals.h"
 #include "procdata/core/heap.h"
 #include "procdata/core/model_create.h"
@@ -50,8 +51,7 @@ void Folder() {
   static bool done = false;
   if (done) return;
   done = true;
-  char folder[] = "/tmp/bench_editing_XXXXXX";
-  if (mkdtemp(folder)) setenv("XDG_CONFIG_HOME", folder, 1);
+  pm::test::UseProgramSettings("bench_editing");
   pm::procdata::InstallHeapHooks();
 }
 

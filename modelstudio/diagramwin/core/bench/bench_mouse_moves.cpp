@@ -12,6 +12,7 @@
 #include "modelstudio/diagramwin/core/editor_calls.h"
 #include "modelstudio/diagramwin/core/mouse_editing.h"
 #include "modelstudio/drawing/core/object_drawing.h"
+#include "platform/core/testing/program_folder.h"
 #include "platform/gdi/fake_window.h"
 #include "procdata/core/edit_substates.h"
 #include "procdata/core/globals.h"
@@ -49,8 +50,7 @@ class Window : public pm::diagramwin::MouseWindow {
 
 struct BigPage {
   BigPage() : window(1000, 700) {
-    char folder[] = "/tmp/bench_mouse_XXXXXX";
-    if (mkdtemp(folder)) setenv("XDG_CONFIG_HOME", folder, 1);
+    pm::test::UseProgramSettings("bench_mouse");
     g_aawdt = g_skwdt = 10000;
     g_aahgt = g_skhgt = 10000;
     new_base_model(1, kMethDfd, 0);

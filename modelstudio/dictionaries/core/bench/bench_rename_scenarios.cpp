@@ -13,6 +13,7 @@
 #include "modelstudio/dictionaries/core/bench/entity_model.h"
 #include "modelstudio/dictionaries/core/rename_resolution.h"
 #include "modelstudio/dictionaries/core/scenario_order.h"
+#include "platform/core/testing/program_folder.h"
 
 namespace {
 
@@ -20,8 +21,7 @@ void UseOwnSettingsFolder() {
   static bool done = false;
   if (done) return;
   done = true;
-  char folder[] = "/tmp/bench_rename_scenarios_XXXXXX";
-  if (mkdtemp(folder)) setenv("XDG_CONFIG_HOME", folder, 1);
+  pm::test::UseProgramSettings("bench_rename_scenarios");
 }
 
 std::string NameOf(int i) { return pm::bench::EntityModel::NameOf(i); }

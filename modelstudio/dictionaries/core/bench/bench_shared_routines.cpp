@@ -12,6 +12,7 @@
 #include "modelstudio/dictionaries/core/data_usage_tables.h"
 #include "modelstudio/dictionaries/core/reused_records.h"
 #include "modelstudio/dictionaries/core/shared_names.h"
+#include "platform/core/testing/program_folder.h"
 
 namespace {
 
@@ -19,8 +20,7 @@ void UseOwnSettingsFolder() {
   static bool done = false;
   if (done) return;
   done = true;
-  char folder[] = "/tmp/bench_shared_routines_XXXXXX";
-  if (mkdtemp(folder)) setenv("XDG_CONFIG_HOME", folder, 1);
+  pm::test::UseProgramSettings("bench_shared_routines");
 }
 
 std::string NameOf(int i) {

@@ -10,6 +10,7 @@
 #include "benchmarks/big_model.h"
 #include "modelstudio/dictionaries/core/spell_check.h"
 #include "platform/core/messages.h"
+#include "platform/core/testing/program_folder.h"
 #include "procdata/geometry/startup.h"
 
 namespace {
@@ -18,8 +19,7 @@ void UseOwnSettingsFolder() {
   static bool done = false;
   if (done) return;
   done = true;
-  char folder[] = "/tmp/bench_spell_check_XXXXXX";
-  if (mkdtemp(folder)) setenv("XDG_CONFIG_HOME", folder, 1);
+  pm::test::UseProgramSettings("bench_spell_check");
 }
 
 // A field of the progress dialog: keeps the text it is given.

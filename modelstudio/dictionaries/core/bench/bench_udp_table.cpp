@@ -11,6 +11,7 @@
 #include "benchmarks/big_model.h"
 #include "modelstudio/dictionaries/core/udp_table.h"
 #include "modelstudio/dictionaries/core/value_sorters.h"
+#include "platform/core/testing/program_folder.h"
 #include "procdata/core/udp.h"
 
 namespace {
@@ -21,8 +22,7 @@ void UseOwnSettingsFolder() {
   static bool done = false;
   if (done) return;
   done = true;
-  char folder[] = "/tmp/bench_udp_table_XXXXXX";
-  if (mkdtemp(folder)) setenv("XDG_CONFIG_HOME", folder, 1);
+  pm::test::UseProgramSettings("bench_udp_table");
 }
 
 sIudf* Values() {

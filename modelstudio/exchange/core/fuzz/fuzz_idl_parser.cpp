@@ -12,6 +12,7 @@
 #include "modelstudio/exchange/core/idl_parser.h"
 #include "modelstudio/exchange/core/idl_scanner.h"
 #include "platform/core/services.h"
+#include "platform/core/testing/program_folder.h"
 #include "platform/core/winfile.h"
 #include "procdata/core/globals.h"
 #include "procdata/core/heap.h"
@@ -37,8 +38,7 @@ void Prepare() {
   static XVStatusString statuses;
   static const bool ready = [] {
     // The settings live in a folder of the run.
-    char folder[] = "/tmp/fuzz_idl_parser_XXXXXX";
-    if (mkdtemp(folder)) setenv("XDG_CONFIG_HOME", folder, 1);
+    pm::test::UseProgramSettings("fuzz_idl_parser");
     pm::platform::InstallService(
         std::shared_ptr<pm::platform::MessageBoxService>(std::make_shared<Box>()));
     pm::procdata::InstallHeapHooks();
@@ -66,9 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     spread = (data[0] >> 3) & 1;
     WriteDefaultSectProfileInt("idlsort", spread);
   }
-  char dir[MAX_PATH] = {};
-  GetTempPath(MAX_PATH, dir);
-  static const std::string path = std::string(dir) + "/fuzz_idl_parser.idl";
+  static const std::string path = pm::test::ProgramFolder("fuzz_idl_parser") + "/input.idl";
   if (std::FILE* f = std::fopen(path.c_str(), "wb")) {
     std::fwrite(data + 1, 1, size - 1, f);
     std::fclose(f);

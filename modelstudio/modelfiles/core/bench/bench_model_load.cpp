@@ -11,6 +11,7 @@
 #include "modelstudio/modelfiles/core/model_load.h"
 #include "modelstudio/shell/core/new_model.h"
 #include "platform/core/services.h"
+#include "platform/core/testing/program_folder.h"
 #include "procdata/core/globals.h"
 #include "procdata/core/heap.h"
 #include "procdata/core/model.h"
@@ -54,7 +55,8 @@ std::string WriteModel(int n) {
       h.x2 = h.x1 + 40;
     }
   }
-  const std::string path = "/tmp/bench_model_load_" + std::to_string(n) + ".xv1";
+  const std::string path =
+      pm::test::ProgramFolder("bench_model_load") + "/model_" + std::to_string(n) + ".xv1";
   pm::procdata::SaveModelFile(m, path.c_str(), pm::procdata::kSaveOrdinary, 1);
   pm::procdata::UnlinkModel(m);
   free_model(m);

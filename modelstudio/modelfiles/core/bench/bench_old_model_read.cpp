@@ -10,6 +10,7 @@
 #include "modelstudio/modelfiles/core/old_model_reader.h"
 #include "modelstudio/shell/core/new_model.h"
 #include "platform/core/services.h"
+#include "platform/core/testing/program_folder.h"
 #include "platform/core/winfile.h"
 #include "procdata/core/globals.h"
 #include "procdata/core/heap.h"
@@ -70,9 +71,10 @@ std::pair<std::string, std::string> WriteModel(int n) {
       h.x2 = h.x1 + 40;
     }
   }
-  const std::string old = "/tmp/bench_old_model_62_" + std::to_string(n) + ".xv1";
+  const std::string& folder = pm::test::ProgramFolder("bench_old_model_read");
+  const std::string old = folder + "/old_62_" + std::to_string(n) + ".xv1";
   std::ofstream(old, std::ios::binary) << pm::test::Rev53Writer(62).File(m);
-  const std::string current = "/tmp/bench_old_model_77_" + std::to_string(n) + ".xv1";
+  const std::string current = folder + "/current_77_" + std::to_string(n) + ".xv1";
   pm::procdata::SaveModelFile(m, current.c_str(), pm::procdata::kSaveOrdinary, 1);
   pm::procdata::UnlinkModel(m);
   free_model(m);
