@@ -367,6 +367,10 @@ BOOL CPropertySheet::Build(QWidget* parentWidget) {
   }
   bar->wrapWidth = std::max(pageWidth, 120);
   bar->setFixedHeight(bar->Rows() * bar->RowHeight());
+  // The sheet has the size it opens at when it is initialised: one that
+  // centres itself there was placed for the toolkit's default size and
+  // grew from that place, onto the screen's bottom edge.
+  dialog->adjustSize();
   OnInitDialog();
   return TRUE;
 }

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QScreen>
+#include <cstdlib>
+
 #include <QApplication>
 #include <QDialog>
 #include <QKeyEvent>
@@ -147,6 +150,45 @@ TEST_F(Sheet, TabsStepThroughThePagesAndLeavingRefusesAnInvalidPage) {
   EXPECT_EQ(three.applied, 0);  // never shown, never applied
   EXPECT_EQ(log, (std::vector<std::string>{"enter one", "leave one", "enter two", "stay two",
                                            "leave two"}));
+}
+
+// A sheet that centres itself from its initialisation, as the program's
+// sheets do, is centred at its full size: it was placed for the size it had
+// before its pages were laid out, about a hundred pixels wide, and grew from
+// there to the right and down, onto the screen's bottom edge.
+class CentredSheet : public CPropertySheet {
+ public:
+  using CPropertySheet::CPropertySheet;
+  SIZE atInit{};
+  BOOL OnInitDialog() override {
+    CPropertySheet::OnInitDialog();
+    RECT r{};
+    GetWindowRect(&r);
+    atInit = SIZE{r.right - r.left, r.bottom - r.top};
+    CenterWindow();
+    return TRUE;
+  }
+};
+
+TEST_F(Sheet, ASheetCentredFromItsInitialisationIsCentredAtItsFullSize) {
+  CentredSheet sheet("Options");
+  sheet.AddPage(&one);
+  sheet.AddPage(&two);
+  QRect shown;
+  QRect screen;
+  SetDialogDriver([&](QDialog& d) {
+    shown = d.geometry();
+    if (d.screen() != nullptr) screen = d.screen()->availableGeometry();
+    d.reject();
+  });
+  EXPECT_EQ(sheet.DoModal(), IDCANCEL);
+  ASSERT_FALSE(screen.isEmpty());
+  EXPECT_EQ(sheet.atInit.cx, shown.width())
+      << "the size the sheet opens at, known at its initialisation";
+  EXPECT_EQ(sheet.atInit.cy, shown.height());
+  EXPECT_GT(shown.width(), 150);
+  EXPECT_LE(std::abs(shown.center().x() - screen.center().x()), 2) << shown.x() << "," << shown.y();
+  EXPECT_LE(std::abs(shown.center().y() - screen.center().y()), 2) << shown.x() << "," << shown.y();
 }
 
 TEST_F(Sheet, ApplyFollowsSetModifiedAndCancelResetsThePagesMade) {
