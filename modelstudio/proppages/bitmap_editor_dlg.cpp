@@ -12,6 +12,7 @@
 #include "platform/core/services.h"
 #include "platform/core/trim.h"
 #include "platform/core/winfile.h"
+#include "platform/core/winpath.h"
 #include "platform/gdi/wingdi.h"
 #include "procdata/core/diagram.h"
 #include "procdata/core/globals.h"
@@ -51,7 +52,7 @@ std::string BitmapNameOf(const std::string& path) {
 }
 
 bool Readable(const std::string& path) {
-  std::FILE* file = std::fopen(path.c_str(), "rb");
+  std::FILE* file = std::fopen(pm::platform::ResolvePath(path).c_str(), "rb");
   if (!file) return false;
   std::fclose(file);
   return true;

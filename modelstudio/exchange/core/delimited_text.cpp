@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "platform/core/trim.h"
+#include "platform/core/winpath.h"
 
 namespace pm::exchange {
 namespace {
@@ -46,7 +47,7 @@ void ApplyExtensionRule(const std::string& path, DelimitedFormat& format) {
 
 bool ReadDelimitedFile(const std::string& path, std::string& text) {
   text.clear();
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(pm::platform::ResolvePath(path), std::ios::binary);
   if (!in) return false;
   text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   const std::size_t nul = text.find('\0');

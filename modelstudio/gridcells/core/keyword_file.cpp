@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "platform/core/binio.h"
+#include "platform/core/winpath.h"
 
 namespace pm::gridcells {
 
@@ -31,7 +32,7 @@ KeywordLines SplitKeywordLines(std::string_view bytes) {
 }
 
 KeywordLines ReadKeywordFile(const std::string& path, bool& opened) {
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(pm::platform::ResolvePath(path), std::ios::binary);
   opened = static_cast<bool>(in);
   if (!opened) return {};
   const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};

@@ -16,6 +16,15 @@ const std::filesystem::path& TempDir();
 // Writes a file under TempDir() and answers its full path.
 std::filesystem::path WriteTempFile(const std::string& name, const std::string& bytes);
 
+// A file in a folder named with an accent, as the program names it: writes
+// `wanted` into TempDir()/"accent \u00e9"/name (the folder as the system
+// names it, UTF-8) and `other` into a folder whose name is the 1252 bytes of
+// that text, and answers the path as the program holds it (1252 text). A
+// reader that hands the program's bytes to the system as they are reads
+// `other`; one that names the file as the system does reads `wanted`.
+std::string WriteUnderAccentedFolder(const std::string& name, const std::string& wanted,
+                                     const std::string& other);
+
 // Reads a whole file; an unreadable file answers an empty string.
 std::string ReadFile(const std::filesystem::path& path);
 

@@ -18,6 +18,7 @@
 #include <iterator>
 #include <random>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 namespace pm::test {
@@ -94,6 +95,17 @@ std::filesystem::path WriteTempFile(const std::string& name, const std::string& 
   std::ofstream out(p, std::ios::binary);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   return p;
+}
+
+std::string WriteUnderAccentedFolder(const std::string& name, const std::string& wanted,
+                                     const std::string& other) {
+  const std::filesystem::path utf8 = g_temp / "accent \xc3\xa9";
+  const std::filesystem::path bytes = g_temp / "accent \xe9";
+  for (const auto& [folder, text] : {std::pair{utf8, &wanted}, std::pair{bytes, &other}}) {
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / name, std::ios::binary) << *text;
+  }
+  return (g_temp / "accent ").string() + "\xe9/" + name;
 }
 
 std::string ReadFile(const std::filesystem::path& path) {

@@ -7,6 +7,7 @@
 
 #include "platform/core/lfile.h"
 #include "platform/core/services.h"
+#include "platform/core/winpath.h"
 #include "platform/qt/qt_commondlg.h"
 #include "reports/reportnav/folders/core/output_nodes.h"
 #include "reports/reportnav/resultedit/core/csv_import.h"
@@ -60,13 +61,15 @@ const std::vector<CImportSource>& ImportSources() {
 }
 
 HRTM ReadImportFile(int source, const std::string& path) {
-  std::FILE* file = std::fopen(path.c_str(), "rb");
+  // The program's path is 1252 text: the file is the one the system names so.
+  const std::string host = pm::platform::ResolvePath(path);
+  std::FILE* file = std::fopen(host.c_str(), "rb");
   if (file == nullptr) {
     Show(kStrImportOpenError, path);
     return 0;
   }
   std::error_code error;
-  const auto size = std::filesystem::file_size(path, error);
+  const auto size = std::filesystem::file_size(host, error);
   if (error || size == 0) {
     std::fclose(file);
     return 0;

@@ -191,6 +191,15 @@ TEST(DelimitedTextReading, FileIsReadUpToItsFirstNulAndMissingFileIsEmpty) {
   EXPECT_EQ(text, "");
 }
 
+// A file chosen in a folder named with an accent is the one the system
+// names so (the program's path is 1252 text, the system's names UTF-8).
+TEST(DelimitedTextReading, AFileInAFolderWithAnAccentIsTheOneRead) {
+  const std::string path = pm::test::WriteUnderAccentedFolder("in.csv", "wanted\r\n", "other\r\n");
+  std::string text;
+  ASSERT_TRUE(pm::exchange::ReadDelimitedFile(path, text));
+  EXPECT_EQ(text, "wanted\r\n");
+}
+
 TEST(DelimitedTextSettings, EmptyDelimiterTextsAreIgnored) {
   DelimitedFormat f;
   EXPECT_FALSE(f.SetFieldDelimiter(""));

@@ -75,6 +75,17 @@ TEST(KeywordFileTest, AFileThatCannotBeMadeAnswersCouldNotOpenFile) {
 }
 
 // Run in a child whose files may not grow beyond the limit.
+// A keyword file in a folder named with an accent is the one the system
+// names so (the program's path is 1252 text, the system's names UTF-8).
+TEST(KeywordFileTest, AFileInAFolderWithAnAccentIsTheOneRead) {
+  const std::string path =
+      pm::test::WriteUnderAccentedFolder("words.txt", "wanted\r\n", "other\r\n");
+  bool opened = false;
+  const KeywordLines read = pm::gridcells::ReadKeywordFile(path, opened);
+  ASSERT_TRUE(opened);
+  EXPECT_EQ(read.lines, Lines{"wanted"});
+}
+
 TEST(KeywordFileTest, DISABLED_ChildWriteFailsOnAFullDisk) {
   const char* path = std::getenv("PM_KEYWORD_FILE");
   ASSERT_NE(path, nullptr);

@@ -8,6 +8,7 @@
 #include <iterator>
 
 #include "platform/core/binio.h"
+#include "platform/core/winpath.h"
 #include "reports/reportnav/shell/core/message.h"
 #include "reports/reportnav/shell/core/report_defs.h"
 
@@ -73,7 +74,7 @@ std::string QueryTitleFromPath(const std::string& path) {
 }
 
 bool ReadQueryFile(const std::string& path, std::string& text) {
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(pm::platform::ResolvePath(path), std::ios::binary);
   if (!in) return false;
   std::string contents((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   if (in.bad() || contents.empty()) return false;

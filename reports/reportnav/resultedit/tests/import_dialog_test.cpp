@@ -12,6 +12,7 @@
 
 #include "platform/core/resources.h"
 #include "platform/core/services.h"
+#include "platform/core/testing/test_env.h"
 #include "platform/qt/qt_commondlg.h"
 #include "reports/reportnav/folders/core/output_nodes.h"
 #include "reports/reportnav/report/core/tests/report_fixture.h"
@@ -152,6 +153,23 @@ TEST_F(ImportDialogTest, ABrokenFileIsRefusedAndTheDialogStaysOpen) {
   Messages().clear();
   EXPECT_EQ(ReadImportFile(0, (dir_ / "missing.csv").string()), 0u);
   EXPECT_EQ(Messages().back(), "Error opening import file " + (dir_ / "missing.csv").string());
+}
+
+// The program's paths are 1252 text and the system's names UTF-8: a file in
+// a folder named with an accent is the one the system names so. The file
+// was opened by the 1252 bytes, which named nothing, or another file whose
+// name is those bytes.
+TEST_F(ImportDialogTest, AFileInAFolderWithAnAccentIsTheOneImported) {
+  const std::string typed = pm::test::WriteUnderAccentedFolder(
+      "orders.csv", "Customer\r\nwanted\r\n", "Customer\r\nother\r\n");
+  HRTM set = ReadImportFile(0, typed);
+  ASSERT_NE(set, 0u) << (Messages().empty() ? std::string() : Messages().back());
+  EXPECT_TRUE(Messages().empty());
+  const HRTM table = rtm_row_val(rtm_col_index(set, kColOutput), rtm_nth_row(set, 0)).low;
+  ASSERT_NE(table, 0u);
+  ASSERT_EQ(rtm_get_nrows(table), 1u);
+  EXPECT_STREQ(rtm_row_val(0, rtm_nth_row(table, 0)).AsText(), "wanted");
+  rtm_delete(set);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "platform/core/resources.h"
 #include "platform/core/winfile.h"
+#include "platform/core/winpath.h"
 #include "reports/reportnav/shell/core/browser_app.h"
 #include "reports/reportnav/shell/core/message.h"
 #include "reports/reportnav/shell/core/utilities.h"
@@ -33,7 +34,7 @@ bool CHtmlFile::Open(const char* path) {
     if (n > 0 && n < sizeof current) made = std::string(current) + "/" + path;
   }
   if (made.size() > 4096 || !IsFile(made)) return false;
-  std::FILE* f = std::fopen(made.c_str(), "rb");
+  std::FILE* f = std::fopen(pm::platform::ResolvePath(made).c_str(), "rb");
   if (f == nullptr) return false;
   if (file_ != nullptr) std::fclose(file_);
   file_ = f;

@@ -4,6 +4,8 @@
 #include <chrono>
 #include <filesystem>
 
+#include "platform/core/winpath.h"
+
 namespace pm::reportnav::web {
 
 int CompareNoCase(const char* a, const char* b) {
@@ -24,11 +26,12 @@ bool StartsNoCase(const char* text, const char* prefix) {
 
 bool IsFile(const std::string& path) {
   std::error_code ec;
-  return !path.empty() && std::filesystem::is_regular_file(path, ec);
+  return !path.empty() && std::filesystem::is_regular_file(pm::platform::ResolvePath(path), ec);
 }
 
-bool FileStatus(const std::string& path, std::time_t* modified, std::uintmax_t* size) {
+bool FileStatus(const std::string& given, std::time_t* modified, std::uintmax_t* size) {
   std::error_code ec;
+  const std::string path = given.empty() ? given : pm::platform::ResolvePath(given);
   if (path.empty() || !std::filesystem::exists(path, ec)) return false;
   if (size != nullptr) {
     *size = std::filesystem::is_regular_file(path, ec) ? std::filesystem::file_size(path, ec) : 0;

@@ -10,6 +10,7 @@
 #include "platform/core/process.h"
 #include "platform/core/winerror.h"
 #include "platform/core/winfile.h"
+#include "platform/core/winpath.h"
 #include "reports/reportnav/shell/core/browser_app.h"
 #include "reports/reportnav/shell/core/message.h"
 #include "reports/reportnav/shell/core/utilities.h"
@@ -277,7 +278,8 @@ bool CWebPage::GetHtml(CHtmlElement* start, std::string& out) const {
 bool CWebPage::SaveAs(const char* path) {
   std::string text;
   GetHtml(nullptr, text);
-  std::FILE* f = path != nullptr ? std::fopen(path, "wb") : nullptr;
+  std::FILE* f =
+      path != nullptr ? std::fopen(pm::platform::ResolvePathToWrite(path).c_str(), "wb") : nullptr;
   if (f == nullptr) {
     Warn(kStrHtmlOpenError, path != nullptr ? path : "", false);
     return false;

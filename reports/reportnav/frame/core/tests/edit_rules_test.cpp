@@ -88,6 +88,15 @@ TEST(QueryEditorRules, LocalFilesAreReadWholeAndSavedSafely) {
 
 // Run in a child whose files may not grow beyond 4096 bytes: a save that
 // runs out of room fails and leaves the old file whole.
+// A query file in a folder named with an accent is the one the system names
+// so (the program's path is 1252 text, the system's names UTF-8).
+TEST(QueryEditorRules, AFileInAFolderWithAnAccentIsTheOneRead) {
+  const std::string path = pm::test::WriteUnderAccentedFolder("q.sql", "select 1", "select 2");
+  std::string text;
+  ASSERT_TRUE(ReadQueryFile(path, text));
+  EXPECT_EQ(text, "select 1");
+}
+
 TEST(QueryEditorRules, DISABLED_SaveThatRunsOutOfRoom) {
   const std::string path = TempDir() + "/full.sql";
   ASSERT_TRUE(SaveQueryFile(path, "select 2"));

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "platform/core/process.h"
+#include "platform/core/testing/test_env.h"
 #include "reports/reportnav/shell/core/browser_app.h"
 #include "reports/reportnav/shell/core/utilities.h"
 #include "reports/reportnav/web/core/tests/web_test_util.h"
@@ -130,6 +131,24 @@ TEST_F(WebPageTest, LoadAndSaveFailures) {
   std::unique_ptr<CWebPage> again(CWebPage::LoadFromFile(copy.c_str(), true));
   ASSERT_NE(again, nullptr);
   EXPECT_EQ(DumpPage(*again), DumpPage(*page));
+}
+
+// A page in a folder named with an accent is read from and saved to the
+// file the system names so (the program's path is 1252 text, the system's
+// names UTF-8); the file whose name is the 1252 bytes is left alone.
+TEST_F(WebPageTest, APageInAFolderWithAnAccentIsTheOneReadAndSaved) {
+  const std::string other = "<HTML><BODY><I>other</I></BODY></HTML>";
+  const std::string path = pm::test::WriteUnderAccentedFolder(
+      "page.htm", "<HTML><BODY><B>wanted</B></BODY></HTML>", other);
+  std::unique_ptr<CWebPage> page(CWebPage::LoadFromFile(path.c_str(), false));
+  ASSERT_NE(page, nullptr) << (Messages().empty() ? std::string() : Messages().back());
+  std::string html;
+  page->GetHtml(nullptr, html);
+  EXPECT_NE(html.find("wanted"), std::string::npos) << html;
+  ASSERT_TRUE(page->SaveAs(path.c_str()));
+  const std::filesystem::path system = pm::test::TempDir() / "accent \xc3\xa9" / "page.htm";
+  EXPECT_EQ(pm::test::ReadFile(system), html);
+  EXPECT_EQ(pm::test::ReadFile(pm::test::TempDir() / "accent \xe9" / "page.htm"), other);
 }
 
 TEST_F(WebPageTest, TemporaryFilesAreMadeExclusively) {
