@@ -120,6 +120,9 @@ int Disposition(int* disposition, int* keepLock, const char* fileType, DWORD uni
   dialog.m_strFileName = name != nullptr ? name : "";
   dialog.m_strFileLabel = fileType != nullptr ? fileType : "";
   dialog.m_bWritableFile = 1;
+  // The close of the model releases its locks, and only once no other
+  // window shows the object: the dialog leaves them.
+  dialog.m_bHostReleasesLocks = true;
   // The dialog tells "There are unsaved changes." only of a model that has them.
   dialog.m_bModified = modified != 0 ? 1 : 0;
   const int result = static_cast<int>(dialog.DoModal());

@@ -1,11 +1,32 @@
 #include "modelstudio/repository/xv_model_block.h"
 
+#include "procdata/core/globals.h"
 #include "procdata/core/model.h"
 #include "procdata/core/text_output.h"
 #include "procdata/geometry/hooks.h"
 #include "repository/repocore/library.h"
 #include "repository/repomodels/flat_functions/flat_functions.h"
 #include "repository/repomodels/persistence_unit.h"
+
+namespace {
+// Whether the block of a model window other than `self` holds the
+// repository object `id`.
+bool HeldByAnotherWindow(const XVQNModelBlock* self, DWORD id) {
+  for (const sModel* m = gp_modelhead; m != nullptr; m = m->next) {
+    const XVQNModelBlock* block = ModelBlockOf(m);
+    if (block == nullptr || block == self || block->unit == nullptr) continue;
+    CQNObject* object = block->unit->GetObjectA();
+    if (object != nullptr && object->Id() == id) return true;
+  }
+  return false;
+}
+}  // namespace
+
+void XVQNModelBlock::UnlockUnlessHeldElsewhere(DWORD id) const {
+  // The session's locks on an object are one for all its windows: they go
+  // only with the last window that holds it.
+  if (id != 0 && !HeldByAnotherWindow(this, id)) QNObjectUnlockAll(id);
+}
 
 void XVQNModelBlock::ReleaseUnit(int closeArgument) {
   ReleaseOpened();
@@ -16,8 +37,9 @@ void XVQNModelBlock::ReleaseUnit(int closeArgument) {
     object->Drop();
     // Closed without keeping its locks: the session's locks on the model
     // (the exclusive lock of an open or a Save As) go with it, so that a
-    // closed or replaced model is no longer held by this process.
-    if (closeArgument == 0 && id != 0) QNObjectUnlockAll(id);
+    // closed or replaced model is no longer held by this process, unless
+    // another window still shows that object.
+    if (closeArgument == 0) UnlockUnlessHeldElsewhere(id);
   }
   unit = nullptr;
 }

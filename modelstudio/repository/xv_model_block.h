@@ -31,8 +31,12 @@ struct XVQNModelBlock {
 
   // Closes the unit's repository object (with 1 when closeArgument is
   // nonzero, else 0), drops it and forgets the unit; closed with 0, the
-  // session's locks on the object are released too. Nothing without a unit.
+  // session's locks on the object are released too, unless another model
+  // window's block holds that object. Nothing without a unit.
   void ReleaseUnit(int closeArgument);
+  // Releases the session's locks on the repository object `id` unless the
+  // block of another model window holds that object.
+  void UnlockUnlessHeldElsewhere(DWORD id) const;
   // Closes the library with 0, drops it and forgets it. Nothing without one.
   void ReleaseLibrary();
   // Closes and drops the image of the model as opened, and forgets it.

@@ -375,8 +375,12 @@ int save_model_to_repository(HWND frame, sModel* model, sModel** saved, int refr
     CQNPersistenceUnit* current = nullptr;
     if (repository != nullptr &&
         repository->LoadCurrentVersion(block->unit, newUnit, false, ZQProperty::kName, current) &&
-        current != nullptr)
+        current != nullptr) {
+      // The version's object is closed: the window shows the current model
+      // now, and the version's lock goes unless another window shows it.
       block->unit = current;
+      block->UnlockUnlessHeldElsewhere(id);
+    }
   }
 
   if (refresh) {

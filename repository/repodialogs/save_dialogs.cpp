@@ -97,8 +97,8 @@ const pm::platform::ui::MessageMap* CQNConfirmServerSaveDlg::GetMessageMap() con
 CDispositionDlg::~CDispositionDlg() {
   // A confirmed close that keeps no lock gives the model's locks up; a
   // save to the repository leaves that to the host, after the save.
-  if (m_bConfirmed == 1 && m_nKeepLock == 0 && m_hModel != 0 && m_nModelObjectId != 0 &&
-      m_nDisposition != kDispositionSaveToRepository)
+  if (!m_bHostReleasesLocks && m_bConfirmed == 1 && m_nKeepLock == 0 && m_hModel != 0 &&
+      m_nModelObjectId != 0 && m_nDisposition != kDispositionSaveToRepository)
     QNObjectUnlockAll(m_nModelObjectId);
 }
 

@@ -82,6 +82,9 @@ class REPODIALOGS_API CDispositionDlg : public CQNDialog {
   std::string m_strFileLabel;
   int m_bModified = 0;
   int m_bWritableFile = 0;
+  // Set by a host that releases the model's locks itself as it closes the
+  // model: the dialog then leaves them on every answer.
+  bool m_bHostReleasesLocks = false;
   // Results.
   WORD m_nDisposition = kDispositionNone;
   DWORD m_nKeepLock = 0;

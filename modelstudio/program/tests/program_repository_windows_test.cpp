@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "modelstudio/diagramwin/child_frame.h"
 #include "modelstudio/program/tests/two_programs.h"
 #include "modelstudio/repository/tests/version_picks.h"
 #include "modelstudio/shell/core/model_utils.h"
@@ -715,6 +716,97 @@ TEST_P(VersionWindowsTest, DISABLED_TheCurrentModelOpensBesideItsVersionBody) {
   closeByTheMenu();
   EXPECT_EQ(gp_modelhead, nullptr) << Boxes();
   EXPECT_EQ(One(versionLocks), "0") << "the closed version keeps no lock";
+}
+
+// Two windows of one model: the current model opened Locked by Quillon >
+// Open... and its kept Version 1 by Quillon > Versions...; in the version's window
+// a box renamed and Quillon > Save, Yes to saving the old version over the
+// current one. Both windows then show the current model: the version's
+// lock goes with the save, the current model's stays while either window
+// is open (whichever is closed first, as the window manager closes it, Close
+// without saving), and none is left once both are closed.
+TEST_P(VersionWindowsTest, AVersionSavedOverTheCurrentModelKeepsTheLockOfTheWindowLeft) {
+  if (connected_) GTEST_SKIP() << "runs its body in a process of its own";
+  RunInItsOwnProcess("DISABLED_AVersionSavedOverTheCurrentModelKeepsTheLockBody");
+}
+
+TEST_P(VersionWindowsTest, DISABLED_AVersionSavedOverTheCurrentModelKeepsTheLockBody) {
+  if (!connected_ || other_) GTEST_SKIP() << "run by its test";
+  ASSERT_NO_FATAL_FAILURE(StoreTheModelAndSaveAgain());
+  const std::string versionId =
+      One("SELECT CAST(ObjectId AS VARCHAR(12)) FROM qnObject WHERE ObjectName = 'Version 1'");
+  const std::string session = std::to_string(QNSessionId(repo_->GetHandle()));
+  // The objects the session holds locks on, in order.
+  auto locked = [&] {
+    return Rows("SELECT CAST(ObjectId AS VARCHAR(12)) FROM qnLock WHERE SessionId = " + session +
+                " GROUP BY ObjectId ORDER BY ObjectId");
+  };
+  auto open = [](const sModel* model) {
+    for (const sModel* m = gp_modelhead; m != nullptr; m = m->next)
+      if (m == model) return true;
+    return false;
+  };
+  // Each window of the model closed by its title bar's close button, as the
+  // window manager closes it, its Close Model dialog answered Close without
+  // saving and OK.
+  auto closeAsTheWindowManager = [&](sModel* model) {
+    pm::platform::ui::SetDialogDriver([](QDialog& q) {
+      auto* d = dynamic_cast<CDispositionDlg*>(CWnd::FromWidget(&q));
+      if (d == nullptr) return q.reject();
+      CWnd* discard = d->GetDlgItem(CDispositionDlg::kDiscard);
+      if (discard->GetWidget()->isEnabled())
+        QTest::mouseClick(discard->GetWidget(), Qt::LeftButton, Qt::NoModifier, QPoint(4, 4));
+      QTest::mouseClick(d->GetDlgItem(IDOK)->GetWidget(), Qt::LeftButton);
+    });
+    for (int i = 0; i < 4; ++i) (*boxes_)->Answer(IDOK);
+    for (int guard = 0; guard < 16 && open(model); ++guard) {
+      CChildFrame* window = nullptr;
+      for (int i = 0; window == nullptr && i < model->dgrslots; ++i)
+        if (DiagSlotInUse(model->dgrs[i]) && model->dgrs[i].hwnd != nullptr)
+          window = CChildFrame::FromDiagramHwnd(model->dgrs[i].hwnd);
+      if (window == nullptr) break;
+      // A press on its title bar makes it the active window first.
+      window->MDIActivate();
+      QApplication::processEvents();
+      window->GetWidget()->close();
+      QApplication::processEvents();
+    }
+    (*boxes_)->DropPending();
+    pm::platform::ui::SetDialogDriver([](QDialog& d) { d.reject(); });
+    EXPECT_FALSE(open(model)) << "the window closed: " << Boxes();
+  };
+  for (const bool versionFirst : {true, false}) {
+    SCOPED_TRACE(versionFirst ? "the version's window closed first"
+                              : "the current model's window closed first");
+    OpenByTheDialog(CQNModelDialog::kLocked);
+    sModel* current = Current();
+    ASSERT_NE(ModelBlockOf(current), nullptr);
+    ASSERT_NE(ModelBlockOf(current)->unit, nullptr);
+    const std::string currentId = std::to_string(ModelBlockOf(current)->unit->GetObjectA()->Id());
+    ASSERT_NO_FATAL_FAILURE(OpenVersionOne());
+    sModel* version = Current();
+    ASSERT_NE(version, current);
+    EXPECT_EQ(locked(), (std::vector<std::string>{currentId, versionId})) << "each window's lock";
+    ASSERT_NO_FATAL_FAILURE(RenameAFirstBox(version));
+    (*boxes_)->Answer(IDYES);
+    std::string said;
+    SaveByTheMenu(Answer::kApply, &said);
+    (*boxes_)->DropPending();
+    ASSERT_NE(said.find("save an old version of the model on top of the current"),
+              std::string::npos)
+        << said;
+    ASSERT_EQ(std::to_string(ModelBlockOf(version)->unit->GetObjectA()->Id()), currentId)
+        << "the window shows the current model: " << said << LastLogged();
+    EXPECT_EQ(locked(), std::vector<std::string>{currentId})
+        << "the version's lock went with the save";
+    version->mflags &= ~kModelChanged;
+    closeAsTheWindowManager(versionFirst ? version : current);
+    EXPECT_EQ(locked(), std::vector<std::string>{currentId})
+        << "the window left keeps the current model's lock";
+    closeAsTheWindowManager(versionFirst ? current : version);
+    EXPECT_EQ(gp_modelhead, nullptr) << Boxes();
+    EXPECT_EQ(locked(), std::vector<std::string>{}) << "the session holds no lock";
+  }
 }
 
 // A model kept in a file, Quillon > Save As... over the stored model of its

@@ -157,12 +157,15 @@ TEST_P(SaveDialogsTest, LocksAfterOkAndCancel) {
     int radio;  // 0: as proposed
     bool keep, ok;
     bool released;
+    bool hostReleases = false;  // the host releases the locks as it closes the model
   };
   const Case cases[] = {
       {"discard, lock given up", CDispositionDlg::kDiscard, false, true, true},
       {"discard, lock kept", CDispositionDlg::kDiscard, true, true, false},
       {"discard, cancelled", CDispositionDlg::kDiscard, false, false, false},
       {"save back: the host releases after the save", 0, false, true, false},
+      {"discard, the host releases as it closes", CDispositionDlg::kDiscard, false, true, false,
+       true},
   };
   for (const Case& c : cases) {
     DWORD lock = 0;
@@ -172,6 +175,7 @@ TEST_P(SaveDialogsTest, LocksAfterOkAndCancel) {
       CDispositionDlg dialog(nullptr);
       dialog.m_hModel = model;
       dialog.m_bModified = 1;
+      dialog.m_bHostReleasesLocks = c.hostReleases;
       RunDialog<CDispositionDlg>(dialog, [&](CDispositionDlg& d) {
         if (c.radio != 0) Click(d, c.radio);
         if (c.keep) Click(d, CDispositionDlg::kKeepLock);
