@@ -56,6 +56,20 @@ std::string FromQ(const QString& s) {
       std::u16string_view(reinterpret_cast<const char16_t*>(s.utf16()), s.size()));
 }
 
+// The default extension as the chosen type's pattern spells it ("xv1" for
+// "*.xv1" where the caller gave "XV1"): names keep their case here, and a
+// name typed without its extension names the type's file, not a second one
+// beside it. `chosen` is 0-based; another extension stays as given.
+QString DefaultSuffixFor(const std::vector<FileFilter>& filters, int chosen,
+                         const std::string& ext) {
+  if (chosen >= 0 && chosen < static_cast<int>(filters.size()))
+    for (const std::string& pattern : filters[static_cast<std::size_t>(chosen)].patterns)
+      if (pattern.size() > 2 && pattern.compare(0, 2, "*.") == 0 &&
+          pm::cp1252::EqualsNoCase(pattern.substr(2), ext))
+        return Q(pattern.substr(2));
+  return Q(ext);
+}
+
 std::vector<std::string> Split(const std::string& s, char sep) {
   std::vector<std::string> out;
   std::string cur;
@@ -186,11 +200,26 @@ class FileDialog : public QFileDialog {
     connect(this, &QFileDialog::filterSelected, this, [this](const QString& filter) {
       if (!req_.typeChange) return;
       int index = static_cast<int>(nameFilters().indexOf(filter)) + 1;
-      QStringList files = selectedFiles();
-      std::string current = files.isEmpty() ? std::string() : FromQ(QFileInfo(files[0]).fileName());
-      std::string changed = current;
+      // The caller changes the name in the field; a folder typed before it
+      // stays (choosing the name in the folder shown would name another
+      // file there).
+      auto* name = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+      const QString field = name != nullptr ? name->text() : QString();
+      const qsizetype slash = field.lastIndexOf('/');
+      QString current = slash >= 0 ? field.mid(slash + 1) : field;
+      if (field.isEmpty()) {
+        const QStringList files = selectedFiles();
+        if (!files.isEmpty()) current = QFileInfo(files[0]).fileName();
+      }
+      std::string changed = FromQ(current);
       req_.typeChange(index, changed);
-      if (changed != current) selectFile(Q(changed));
+      if (changed == FromQ(current)) return;
+      if (slash < 0 || name == nullptr) {
+        selectFile(Q(changed));
+        return;
+      }
+      typed_ = field.left(slash + 1) + Q(changed);
+      name->setText(typed_);
     });
   }
 
@@ -235,7 +264,9 @@ class FileDialog : public QFileDialog {
       QString file = f;
       QFileInfo info(file);
       if (info.suffix().isEmpty() && !req_.defaultExt.empty() && !file.endsWith('.')) {
-        file += "." + Q(req_.defaultExt);
+        file += "." + DefaultSuffixFor(
+                          filters_, static_cast<int>(nameFilters().indexOf(selectedNameFilter())),
+                          req_.defaultExt);
         info = QFileInfo(file);
       }
       // A name 1252 cannot hold would name another file (its letters
@@ -779,7 +810,10 @@ void CFileDialog::OnOK() {
   }
   QString file = info.absoluteFilePath();
   if (info.suffix().isEmpty() && !m_ofn.defaultExt.empty() && !file.endsWith('.')) {
-    file += "." + Q(m_ofn.defaultExt);
+    const auto* types = dynamic_cast<const CComboBox*>(GetDlgItem(kOldTypes));
+    file += "." + pm::platform::ui::DefaultSuffixFor(
+                      pm::platform::ui::ParseFileFilter(m_ofn.filter),
+                      types != nullptr ? types->GetCurSel() : -1, m_ofn.defaultExt);
     info = QFileInfo(file);
   }
   const std::string path = FromQ(file);

@@ -405,6 +405,62 @@ TEST_F(Dialogs, ChoosingAnotherTypeLetsTheCallerChangeTheName) {
   EXPECT_EQ(res.path, At("report.csv"));
 }
 
+// A whole path typed without an extension, then another type chosen: the
+// caller's change of the name keeps the folder typed (the field was cut to
+// the name in the folder shown, and the save replaced the file there). And
+// a name typed without its extension takes the type's extension as the
+// type spells it ("Ty.xv1", not a second file "Ty.XV1" beside it).
+TEST_F(Dialogs, ATypedPathKeepsItsFolderWhenTheTypeChangesAndTakesTheTypesExtension) {
+  const std::filesystem::path other = std::filesystem::path(dir) / "other";
+  std::filesystem::create_directories(other);
+  Touch("Doc.idl");  // the file of that name in the folder shown
+  struct Case {
+    const char* what;
+    bool chooseSecond;
+    std::string typed;
+    std::string want;
+  };
+  const Case cases[] = {
+      {"type chosen", true, (other / "Doc").string(), (other / "Doc.idl").string()},
+      {"default extension", false, (other / "Ty").string(), (other / "Ty.xv1").string()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetDialogDriver([&](QDialog& d) {
+      QFileDialog& f = AsFile(d);
+      auto* name = f.findChild<QLineEdit*>("fileNameEdit");
+      auto* combo = f.findChild<QComboBox*>("fileTypeCombo");
+      ASSERT_NE(name, nullptr);
+      ASSERT_NE(combo, nullptr);
+      name->setFocus();
+      name->clear();
+      QTest::keyClicks(name, QString::fromStdString(c.typed));
+      if (c.chooseSecond) {
+        combo->setFocus();
+        combo->setCurrentIndex(1);  // what a user's pick of the second type emits
+        emit combo->activated(1);
+        emit combo->textActivated(combo->itemText(1));
+        name->setFocus();
+      }
+      QTest::keyClick(name, Qt::Key_Return);
+      QApplication::processEvents();
+      if (f.isVisible()) d.reject();
+    });
+    FileDialogRequest r;
+    r.open = false;
+    r.initialDir = dir;
+    r.defaultExt = "XV1";
+    r.filter = "Models (*.xv1)|*.xv1|IDL files (*.idl)|*.idl||";
+    r.typeChange = [](int index, std::string& name) {
+      if (index == 2 && name.find('.') == std::string::npos) name += ".idl";
+    };
+    const FileDialogResult res = RunFileDialog(r);
+    ASSERT_TRUE(res.ok);
+    EXPECT_EQ(res.path, c.want);
+  }
+  EXPECT_TRUE(box->Calls().empty()) << box->Calls().front().text;
+}
+
 TEST_F(Dialogs, HelpButtonOnlyWithShowHelpAndItCallsTheCaller) {
   for (bool withHelp : {false, true}) {
     SCOPED_TRACE(withHelp ? "OFN_SHOWHELP" : "no help flag");
