@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/core/codepage.h"
 #include "platform/core/messages.h"
 #include "platform/core/resources.h"
 #include "platform/core/services.h"
@@ -237,8 +238,9 @@ void CQueryList::SetShownNode(CBrowseNode* node) {
   shown_ = node;
   if (combo_ == nullptr) return;
   if (auto* box = qobject_cast<QComboBox*>(combo_->GetWidget())) {
-    box->setPlaceholderText(
-        node != nullptr ? QString::fromStdString(FormatHistoryEntry(node->Path())) : QString());
+    box->setPlaceholderText(node != nullptr ? QString::fromStdString(pm::cp1252::ToUtf8(
+                                                  FormatHistoryEntry(node->Path())))
+                                            : QString());
     if (node != nullptr) box->setCurrentIndex(-1);
     box->update();
   }
@@ -350,7 +352,7 @@ int CQueryFrame::CreateBrowser(HWND parent) {
   if (QMenuBar* bar = MenuBar(); bar != nullptr && !bar->actions().isEmpty()) {
     if (QMenu* file = bar->actions().first()->menu()) {
       const std::string text = LoadBrowserString(kStrNewSqlQuery);
-      QString label = QString::fromStdString(text);
+      QString label = QString::fromStdString(pm::cp1252::ToUtf8(text));
       label.replace("&&", "\x01").replace("&", "&").replace("\x01", "&&");
       auto* action = new QAction(label, file);
       action->setData(NumberOf(ID_NEW_SQL_QUERY));

@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QMenuBar>
 
+#include "platform/core/codepage.h"
 #include "platform/core/services.h"
 #include "platform/qt/qt_dialog.h"
 #include "reports/reportnav/folders/core/browse_node.h"
@@ -224,7 +225,7 @@ class FrameOfFolders final : public FolderFrameHost {
     if (f == nullptr || f->MenuBar() == nullptr || f->MenuBar()->actions().isEmpty()) return;
     QMenu* file = f->MenuBar()->actions().first()->menu();
     if (file == nullptr) return;
-    auto* action = new QAction(QString::fromStdString(text), file);
+    auto* action = new QAction(QString::fromStdString(pm::cp1252::ToUtf8(text)), file);
     action->setData(id);
     HWND window = f->m_hWnd;
     QObject::connect(action, &QAction::triggered, action,
@@ -235,7 +236,8 @@ class FrameOfFolders final : public FolderFrameHost {
     std::vector<std::string> titles;
     CQueryFrame* f = BrowserFrame();
     if (f == nullptr || f->MenuBar() == nullptr) return titles;
-    for (QAction* a : f->MenuBar()->actions()) titles.push_back(a->text().toStdString());
+    for (QAction* a : f->MenuBar()->actions())
+      titles.push_back(pm::cp1252::FromUtf8(a->text().toStdString()));
     return titles;
   }
   void insertMenuPopup(const std::string& title,
@@ -243,14 +245,14 @@ class FrameOfFolders final : public FolderFrameHost {
     CQueryFrame* f = BrowserFrame();
     if (f == nullptr || f->MenuBar() == nullptr) return;
     QMenuBar* bar = f->MenuBar();
-    auto* menu = new QMenu(QString::fromStdString(title), bar);
+    auto* menu = new QMenu(QString::fromStdString(pm::cp1252::ToUtf8(title)), bar);
     HWND window = f->m_hWnd;
     for (const auto& [id, text] : items) {
       if (id == kNoCommand) {
         menu->addSeparator();
         continue;
       }
-      QAction* action = menu->addAction(QString::fromStdString(text));
+      QAction* action = menu->addAction(QString::fromStdString(pm::cp1252::ToUtf8(text)));
       const UINT command = NumberOf(id);
       action->setData(command);
       QObject::connect(action, &QAction::triggered, action,

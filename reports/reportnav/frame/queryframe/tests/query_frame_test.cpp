@@ -924,6 +924,13 @@ TEST_P(QueryFrameTest, TheComboMovesAShownResultUpAndClearsAShownNodeThatGoes) {
   ASSERT_NE(node, nullptr);
   combo.SetShownNode(node);
   EXPECT_EQ(combo.EditText(), "General : By Customer");
+  // What the box shows is that text, an accent and all (1252 bytes were
+  // shown as UTF-8, a replacement mark for the accent).
+  auto* box = qobject_cast<QComboBox*>(combo.Combo()->GetWidget());
+  ASSERT_NE(box, nullptr);
+  node->SetName("By Caf\xe9");
+  combo.SetShownNode(node);
+  EXPECT_EQ(box->placeholderText(), QString::fromUtf8("General : By Caf\u00e9"));
   combo.RemovePath(node->Path());
   EXPECT_EQ(combo.ShownNode(), nullptr);
   EXPECT_EQ(combo.EditText(), "General : Result 5");
