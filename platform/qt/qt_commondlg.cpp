@@ -56,17 +56,27 @@ std::string FromQ(const QString& s) {
       std::u16string_view(reinterpret_cast<const char16_t*>(s.utf16()), s.size()));
 }
 
-// The default extension as the chosen type's pattern spells it ("xv1" for
-// "*.xv1" where the caller gave "XV1"): names keep their case here, and a
-// name typed without its extension names the type's file, not a second one
-// beside it. `chosen` is 0-based; another extension stays as given.
+// The extension a name typed without one takes: the chosen type's own
+// ("Doc" saved as IDL files is "Doc.idl", not a model "Doc.XV1"), else, for
+// a type of several patterns or a wildcard one, the default extension as a
+// type of the dialog spells it ("xv1" for "*.xv1" where the caller gave
+// "XV1": names keep their case here, and a second file "Ty.XV1" would stand
+// beside "Ty.xv1"). `chosen` is 0-based.
 QString DefaultSuffixFor(const std::vector<FileFilter>& filters, int chosen,
                          const std::string& ext) {
-  if (chosen >= 0 && chosen < static_cast<int>(filters.size()))
-    for (const std::string& pattern : filters[static_cast<std::size_t>(chosen)].patterns)
-      if (pattern.size() > 2 && pattern.compare(0, 2, "*.") == 0 &&
-          pm::cp1252::EqualsNoCase(pattern.substr(2), ext))
-        return Q(pattern.substr(2));
+  auto plainExtension = [](const std::string& pattern) {
+    if (pattern.size() <= 2 || pattern.compare(0, 2, "*.") != 0) return std::string();
+    const std::string rest = pattern.substr(2);
+    return rest.find_first_of("*?") == std::string::npos ? rest : std::string();
+  };
+  if (chosen >= 0 && chosen < static_cast<int>(filters.size())) {
+    const std::vector<std::string>& patterns = filters[static_cast<std::size_t>(chosen)].patterns;
+    if (patterns.size() == 1 && !plainExtension(patterns.front()).empty())
+      return Q(plainExtension(patterns.front()));
+  }
+  for (const FileFilter& filter : filters)
+    for (const std::string& pattern : filter.patterns)
+      if (pm::cp1252::EqualsNoCase(plainExtension(pattern), ext)) return Q(plainExtension(pattern));
   return Q(ext);
 }
 
@@ -810,10 +820,10 @@ void CFileDialog::OnOK() {
   }
   QString file = info.absoluteFilePath();
   if (info.suffix().isEmpty() && !m_ofn.defaultExt.empty() && !file.endsWith('.')) {
-    const auto* types = dynamic_cast<const CComboBox*>(GetDlgItem(kOldTypes));
+    // The old-style dialog appends the default extension whatever the type
+    // (spelled as a type of the dialog spells it).
     file += "." + pm::platform::ui::DefaultSuffixFor(
-                      pm::platform::ui::ParseFileFilter(m_ofn.filter),
-                      types != nullptr ? types->GetCurSel() : -1, m_ofn.defaultExt);
+                      pm::platform::ui::ParseFileFilter(m_ofn.filter), -1, m_ofn.defaultExt);
     info = QFileInfo(file);
   }
   const std::string path = FromQ(file);

@@ -408,8 +408,9 @@ TEST_F(Dialogs, ChoosingAnotherTypeLetsTheCallerChangeTheName) {
 // A whole path typed without an extension, then another type chosen: the
 // caller's change of the name keeps the folder typed (the field was cut to
 // the name in the folder shown, and the save replaced the file there). And
-// a name typed without its extension takes the type's extension as the
-// type spells it ("Ty.xv1", not a second file "Ty.XV1" beside it).
+// a name typed without its extension takes the chosen type's extension
+// ("Bare.idl", not a model "Bare.XV1"), and the default one as the type
+// spells it ("Ty.xv1", not a second file "Ty.XV1" beside it).
 TEST_F(Dialogs, ATypedPathKeepsItsFolderWhenTheTypeChangesAndTakesTheTypesExtension) {
   const std::filesystem::path other = std::filesystem::path(dir) / "other";
   std::filesystem::create_directories(other);
@@ -422,6 +423,8 @@ TEST_F(Dialogs, ATypedPathKeepsItsFolderWhenTheTypeChangesAndTakesTheTypesExtens
   };
   const Case cases[] = {
       {"type chosen", true, (other / "Doc").string(), (other / "Doc.idl").string()},
+      {"type chosen, the caller adds nothing", true, (other / "Bare").string(),
+       (other / "Bare.idl").string()},
       {"default extension", false, (other / "Ty").string(), (other / "Ty.xv1").string()},
   };
   for (const Case& c : cases) {
@@ -452,7 +455,7 @@ TEST_F(Dialogs, ATypedPathKeepsItsFolderWhenTheTypeChangesAndTakesTheTypesExtens
     r.defaultExt = "XV1";
     r.filter = "Models (*.xv1)|*.xv1|IDL files (*.idl)|*.idl||";
     r.typeChange = [](int index, std::string& name) {
-      if (index == 2 && name.find('.') == std::string::npos) name += ".idl";
+      if (index == 2 && name == "Doc") name += ".idl";
     };
     const FileDialogResult res = RunFileDialog(r);
     ASSERT_TRUE(res.ok);
