@@ -327,15 +327,16 @@ class FileDialog : public QFileDialog {
   // itself and the dialog only was not the active window as the typed folder
   // got listed (another window in front, a slow machine): a typed path was
   // cut to its bare name, which names the file of that name in the folder
-  // shown. A path the user typed stands unless the user chose in the list
-  // (a click there moves the focus to it).
+  // shown; so, too, when the focus was in the type list and the name the
+  // type gave named a file. A path the user typed stands unless the user
+  // chose in the file list (a click or a key there moves the focus to it).
   void KeepTypedPath() {
     auto* name = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
     if (name == nullptr) return;
     connect(name, &QLineEdit::textEdited, this, [this](const QString& text) { typed_ = text; });
     connect(name, &QLineEdit::textChanged, this, [this, name](const QString& now) {
       if (now.isEmpty() || now == typed_ || now.contains('/') || !typed_.contains('/')) return;
-      if (focusWidget() != name) return;
+      if (qobject_cast<QAbstractItemView*>(focusWidget()) != nullptr) return;
       name->setText(typed_);
     });
   }

@@ -464,6 +464,57 @@ TEST_F(Dialogs, ATypedPathKeepsItsFolderWhenTheTypeChangesAndTakesTheTypesExtens
   EXPECT_TRUE(box->Calls().empty()) << box->Calls().front().text;
 }
 
+// A typed path whose name, once the type changes, names a file that is in
+// the typed folder: the toolkit selected that file and, the focus being in
+// the type list, wrote its bare name into the field, so that the save went
+// to the folder shown. The typed folder stays.
+TEST_F(Dialogs, ATypedPathStaysWhenTheTypesNameNamesAFileThere) {
+  const std::filesystem::path other = std::filesystem::path(dir) / "other";
+  std::filesystem::create_directories(other);
+  std::ofstream(other / "Have.xv1") << "x";
+  const std::string typed = (other / "Have.idl").string();
+  QString left;
+  SetDialogDriver([&](QDialog& d) {
+    QFileDialog& f = AsFile(d);
+    auto* name = f.findChild<QLineEdit*>("fileNameEdit");
+    auto* combo = f.findChild<QComboBox*>("fileTypeCombo");
+    auto* list = f.findChild<QFileSystemModel*>();
+    ASSERT_NE(name, nullptr);
+    ASSERT_NE(combo, nullptr);
+    ASSERT_NE(list, nullptr);
+    name->setFocus();
+    name->clear();
+    QTest::keyClicks(name, QString::fromStdString(typed));
+    combo->setFocus();
+    combo->setCurrentIndex(0);  // back to the models
+    emit combo->activated(0);
+    emit combo->textActivated(combo->itemText(0));
+    const QString have = QString::fromStdString((other / "Have.xv1").string());
+    for (int i = 0; i < 200 && !list->index(have).isValid(); ++i) QTest::qWait(10);
+    QTest::qWait(50);
+    left = name->text();
+    name->setFocus();
+    QTest::keyClick(name, Qt::Key_Return);
+    QApplication::processEvents();
+    if (f.isVisible()) d.reject();
+  });
+  FileDialogRequest r;
+  r.open = false;
+  r.initialDir = dir;
+  r.defaultExt = "XV1";
+  r.filter = "Models (*.xv1)|*.xv1|IDL files (*.idl)|*.idl||";
+  r.filterIndex = 2;
+  r.typeChange = [](int index, std::string& name) {
+    if (index == 1 && name.size() > 4 && name.compare(name.size() - 4, 4, ".idl") == 0)
+      name.replace(name.size() - 4, 4, ".xv1");
+  };
+  const FileDialogResult res = RunFileDialog(r);
+  EXPECT_EQ(left.toStdString(), (other / "Have.xv1").string());
+  ASSERT_TRUE(res.ok);
+  EXPECT_EQ(res.path, (other / "Have.xv1").string());
+  EXPECT_TRUE(box->Calls().empty()) << box->Calls().front().text;
+}
+
 TEST_F(Dialogs, HelpButtonOnlyWithShowHelpAndItCallsTheCaller) {
   for (bool withHelp : {false, true}) {
     SCOPED_TRACE(withHelp ? "OFN_SHOWHELP" : "no help flag");
