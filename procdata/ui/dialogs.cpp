@@ -251,7 +251,11 @@ BOOL CXVFileSaveDialog::OnFileNameOK(const std::string& path) {
   }
   std::string base, ext;
   SplitName(name, base, ext);
-  if (ext.empty()) return 0;
+  // A name without an extension gets the type's; one ending in a dot
+  // ("Trail.") keeps none, and no writer takes it: the save did nothing and
+  // said nothing.
+  const bool trailingDot = name.back() == '.';
+  if (ext.empty() && !(trailingDot && m_nExtensions > 0)) return 0;
   if (m_nExtensions > 0) {
     for (const std::string& allowed : m_extensions)
       if (bstrcmpi(ext.c_str(), allowed.c_str()) == 0) return 0;

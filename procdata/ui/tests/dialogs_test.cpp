@@ -129,8 +129,9 @@ TEST_F(SaveDialog, RefusesWrongExtensionWithMustHaveOneAndAcceptsAllowedOnesInAn
   struct Case {
     const char* path;
     BOOL refused;
-  } cases[] = {{"/m/model.txt", 1}, {"/m/model", 0}, {"/m/model.xv1", 0},
-               {"/m/Model.XV1", 0}, {"/m/x.Xv1", 0}, {"/m/", 1}};
+  } cases[] = {{"/m/model.txt", 1}, {"/m/model", 0}, {"/m/model.xv1", 0}, {"/m/Model.XV1", 0},
+               {"/m/x.Xv1", 0},     {"/m/", 1},      {"/m/model.", 1}};  // no extension, and none
+                                                                         // to be added
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
     const size_t before = Boxes().size();
@@ -143,6 +144,7 @@ TEST_F(SaveDialog, RefusesWrongExtensionWithMustHaveOneAndAcceptsAllowedOnesInAn
             "list.");
   EXPECT_EQ(Boxes()[0].type & MB_ICONEXCLAMATION, MB_ICONEXCLAMATION);
   EXPECT_EQ(Boxes()[1].text, "Invalid file name specified.");
+  EXPECT_EQ(Boxes()[2].text, Boxes()[0].text);
 
   // The dialog's own message, and no table: anything goes.
   CXVFileSaveDialog own("xv1", nullptr, 6, "", xv1_, 1,
