@@ -335,8 +335,13 @@ class FileDialog : public QFileDialog {
     if (name == nullptr) return;
     connect(name, &QLineEdit::textEdited, this, [this](const QString& text) { typed_ = text; });
     connect(name, &QLineEdit::textChanged, this, [this, name](const QString& now) {
+      // A choice in the file list replaces what was typed, also for a later
+      // change of type.
+      if (qobject_cast<QAbstractItemView*>(focusWidget()) != nullptr) {
+        typed_ = now;
+        return;
+      }
       if (now.isEmpty() || now == typed_ || now.contains('/') || !typed_.contains('/')) return;
-      if (qobject_cast<QAbstractItemView*>(focusWidget()) != nullptr) return;
       name->setText(typed_);
     });
   }

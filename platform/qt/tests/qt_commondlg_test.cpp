@@ -6,6 +6,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractFileIconProvider>
+#include <QAbstractItemView>
 #include <QColorDialog>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -513,6 +514,62 @@ TEST_F(Dialogs, ATypedPathStaysWhenTheTypesNameNamesAFileThere) {
   ASSERT_TRUE(res.ok);
   EXPECT_EQ(res.path, (other / "Have.xv1").string());
   EXPECT_TRUE(box->Calls().empty()) << box->Calls().front().text;
+}
+
+// A path typed, then a file chosen in the list, then another type: the
+// choice stands and takes the type's extension (the typed path came back).
+TEST_F(Dialogs, AFileChosenInTheListAfterATypedPathStandsWhenTheTypeChanges) {
+  const std::filesystem::path other = std::filesystem::path(dir) / "other";
+  std::filesystem::create_directories(other);
+  Touch("Doc.xv1");  // shown, and chosen in the list
+  QString afterClick, afterType;
+  SetDialogDriver([&](QDialog& d) {
+    QFileDialog& f = AsFile(d);
+    auto* name = f.findChild<QLineEdit*>("fileNameEdit");
+    auto* combo = f.findChild<QComboBox*>("fileTypeCombo");
+    auto* list = f.findChild<QFileSystemModel*>();
+    ASSERT_NE(name, nullptr);
+    ASSERT_NE(combo, nullptr);
+    ASSERT_NE(list, nullptr);
+    name->setFocus();
+    name->clear();
+    QTest::keyClicks(name, QString::fromStdString((other / "Case.xv1").string()));
+    // The click in the list: the focus goes there and the file is selected.
+    const QString chosen = QString::fromStdString(At("Doc.xv1"));
+    for (int i = 0; i < 200 && !list->index(chosen).isValid(); ++i) QTest::qWait(10);
+    QAbstractItemView* view = nullptr;
+    for (QAbstractItemView* v : f.findChildren<QAbstractItemView*>())
+      if (v->isVisible() && v->objectName() == QStringLiteral("listView")) view = v;
+    if (view == nullptr)
+      for (QAbstractItemView* v : f.findChildren<QAbstractItemView*>())
+        if (v->isVisible() && v->selectionModel() != nullptr && v->model() != combo->model())
+          view = v;
+    ASSERT_NE(view, nullptr);
+    view->setFocus();
+    f.selectFile(chosen);
+    QApplication::processEvents();
+    afterClick = name->text();
+    combo->setFocus();
+    combo->setCurrentIndex(1);
+    emit combo->activated(1);
+    emit combo->textActivated(combo->itemText(1));
+    QApplication::processEvents();
+    afterType = name->text();
+    name->setFocus();
+    QTest::keyClick(name, Qt::Key_Return);
+    QApplication::processEvents();
+    if (f.isVisible()) d.reject();
+  });
+  FileDialogRequest r;
+  r.open = false;
+  r.initialDir = dir;
+  r.defaultExt = "XV1";
+  r.filter = "Models (*.xv1)|*.xv1|IDL files (*.idl)|*.idl||";
+  const FileDialogResult res = RunFileDialog(r);
+  EXPECT_EQ(afterClick.toStdString(), "Doc.xv1");
+  EXPECT_EQ(afterType.toStdString(), "Doc.idl");
+  ASSERT_TRUE(res.ok);
+  EXPECT_EQ(res.path, At("Doc.idl"));
 }
 
 TEST_F(Dialogs, HelpButtonOnlyWithShowHelpAndItCallsTheCaller) {
