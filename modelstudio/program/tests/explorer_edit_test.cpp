@@ -173,8 +173,8 @@ TEST_P(ExplorerSplitEditTest, NoTreeEditOutlivesASplitOrCommitsToTheSplitOffMode
     QTest::qWait(QApplication::doubleClickInterval() + 100);
     ASSERT_NO_FATAL_FAILURE(ClickItemText(Diagrams(), Diagrams()->FindModelItem(m)));
     // The edit opens once the double-click time has passed; a loaded machine
-    // runs that timer late.
-    for (int i = 0; i < 40 && !CExplorerTree::LabelEditActive(); ++i) QTest::qWait(50);
+    // runs that timer late (seen past 2 s under the sanitizers).
+    for (int i = 0; i < 160 && !CExplorerTree::LabelEditActive(); ++i) QTest::qWait(50);
     ASSERT_TRUE(CExplorerTree::LabelEditActive()) << "a click on the highlighted item renames";
     auto* edit = qobject_cast<QLineEdit*>(CExplorerTree::InPlaceEdit()->GetWidget());
     ASSERT_NE(edit, nullptr);
