@@ -54,6 +54,13 @@ QFileDialog& AsFile(QDialog& d) {
   return *f;
 }
 
+// What a user's pick of the type at `index` in the type list emits.
+void PickType(QComboBox* combo, int index) {
+  combo->setCurrentIndex(index);
+  emit combo->activated(index);
+  emit combo->textActivated(combo->itemText(index));
+}
+
 }  // namespace
 
 TEST(FileFilter, PairsDescriptionsWithPatternsUpToTheEnd) {
@@ -386,9 +393,7 @@ TEST_F(Dialogs, ChoosingAnotherTypeLetsTheCallerChangeTheName) {
     f.selectFile("report.txt");
     auto* combo = f.findChild<QComboBox*>("fileTypeCombo");
     ASSERT_NE(combo, nullptr);
-    combo->setCurrentIndex(1);  // what a user's pick of the second type emits
-    emit combo->activated(1);
-    emit combo->textActivated(combo->itemText(1));
+    PickType(combo, 1);
     d.accept();
   });
   FileDialogRequest r;
@@ -441,9 +446,7 @@ TEST_F(Dialogs, ATypedPathKeepsItsFolderWhenTheTypeChangesAndTakesTheTypesExtens
       QTest::keyClicks(name, QString::fromStdString(c.typed));
       if (c.chooseSecond) {
         combo->setFocus();
-        combo->setCurrentIndex(1);  // what a user's pick of the second type emits
-        emit combo->activated(1);
-        emit combo->textActivated(combo->itemText(1));
+        PickType(combo, 1);
         name->setFocus();
       }
       QTest::keyClick(name, Qt::Key_Return);
@@ -487,9 +490,7 @@ TEST_F(Dialogs, ATypedPathStaysWhenTheTypesNameNamesAFileThere) {
     name->clear();
     QTest::keyClicks(name, QString::fromStdString(typed));
     combo->setFocus();
-    combo->setCurrentIndex(0);  // back to the models
-    emit combo->activated(0);
-    emit combo->textActivated(combo->itemText(0));
+    PickType(combo, 0);
     const QString have = QString::fromStdString((other / "Have.xv1").string());
     for (int i = 0; i < 200 && !list->index(have).isValid(); ++i) QTest::qWait(10);
     QTest::qWait(50);
@@ -550,9 +551,7 @@ TEST_F(Dialogs, AFileChosenInTheListAfterATypedPathStandsWhenTheTypeChanges) {
     QApplication::processEvents();
     afterClick = name->text();
     combo->setFocus();
-    combo->setCurrentIndex(1);
-    emit combo->activated(1);
-    emit combo->textActivated(combo->itemText(1));
+    PickType(combo, 1);
     QApplication::processEvents();
     afterType = name->text();
     name->setFocus();
