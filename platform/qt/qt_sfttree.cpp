@@ -38,6 +38,18 @@ class SftTreeView : public TreeView {
     owner_->mouseInside_ = true;
     owner_->OnMouseHover(owner_->mouse_);
   }
+  // A press or double click is where the mouse is, also when no move came
+  // before it: the window system sends none for a pointer that rests where
+  // it was as the tree appeared or a dialog over it went, and a click the
+  // handler asks the mouse's place for would otherwise count as outside.
+  void mousePressEvent(QMouseEvent* e) override {
+    At(e);
+    TreeView::mousePressEvent(e);
+  }
+  void mouseDoubleClickEvent(QMouseEvent* e) override {
+    At(e);
+    TreeView::mouseDoubleClickEvent(e);
+  }
   bool viewportEvent(QEvent* e) override {
     if (e->type() == QEvent::Leave && owner_ != nullptr) {
       owner_->mouseInside_ = false;
@@ -47,6 +59,13 @@ class SftTreeView : public TreeView {
   }
 
  private:
+  void At(QMouseEvent* e) {
+    if (owner_ == nullptr) return;
+    const QPoint p = e->position().toPoint();
+    owner_->mouse_ = POINT{p.x(), p.y()};
+    owner_->mouseInside_ = true;
+  }
+
   CSftTree* owner_;
 };
 

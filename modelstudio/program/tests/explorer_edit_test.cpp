@@ -172,9 +172,6 @@ TEST_P(ExplorerSplitEditTest, NoTreeEditOutlivesASplitOrCommitsToTheSplitOffMode
     // The second click a while after the first, not a double click.
     QTest::qWait(QApplication::doubleClickInterval() + 100);
     ASSERT_NO_FATAL_FAILURE(ClickItemText(Diagrams(), Diagrams()->FindModelItem(m)));
-    // The edit opens once the double-click time has passed; a loaded machine
-    // runs that timer late (seen past 2 s under the sanitizers).
-    for (int i = 0; i < 160 && !CExplorerTree::LabelEditActive(); ++i) QTest::qWait(50);
     ASSERT_TRUE(CExplorerTree::LabelEditActive()) << "a click on the highlighted item renames";
     auto* edit = qobject_cast<QLineEdit*>(CExplorerTree::InPlaceEdit()->GetWidget());
     ASSERT_NE(edit, nullptr);
@@ -392,6 +389,44 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<DeleteHighlightCase>& info) {
       return std::string(info.param.name);
     });
+
+// A click on a page's item in the Diagrams tab opens that page, also when
+// the mouse has not moved since it left the tree: a dialog over the tree
+// makes the window system tell the tree the mouse left, and when the dialog
+// goes a pointer resting where it was sends no move before the click.
+TEST_F(ExplorerEditTest, AClickOnAPageItemWithTheMouseUnmovedSinceADialogOpensThePage) {
+  ASSERT_TRUE(started_);
+  sModel* m = OpenSampleFile("Unmoved.xv1", true);
+  ASSERT_NE(m, nullptr);
+  const int a0 = FirstIdef0Page(m);
+  const int context = get_context_dgrid(m);
+  ASSERT_GE(a0, 0);
+  ASSERT_GE(context, 0);
+  ASSERT_NE(a0, context);
+  ASSERT_NE(ActivateDiagram(frame_, m, a0), nullptr);
+  Dock()->GetTabWindow().ActivateTab(pm::shell::kDiagramsTab);
+  QApplication::processEvents();
+  CDgrExplorer* tree = Diagrams();
+  const int item = tree->FindDiagramItem(m, context);
+  ASSERT_GE(item, 0);
+  tree->EnsureVisible(item);
+  RECT r{};
+  ASSERT_TRUE(tree->GetTextRect(item, 0, &r));
+  auto* area = qobject_cast<QAbstractScrollArea*>(tree->GetWidget());
+  ASSERT_NE(area, nullptr);
+  const QPoint at(r.left + 4, (r.top + r.bottom) / 2);
+  QTest::mouseMove(area->viewport(), at + QPoint(1, 0));
+  QTest::mouseMove(area->viewport(), at);
+  QEvent leave(QEvent::Leave);  // the dialog came over the tree, and went
+  QApplication::sendEvent(area->viewport(), &leave);
+  QTest::mouseClick(area->viewport(), Qt::LeftButton, {}, at);
+  QApplication::processEvents();
+  auto* active = dynamic_cast<CChildFrame*>(frame_->MDIGetActive());
+  ASSERT_NE(active, nullptr);
+  ASSERT_NE(active->GetWorkspace(), nullptr);
+  EXPECT_EQ(active->GetWorkspace()->model, m);
+  EXPECT_EQ(active->GetWorkspace()->dgrid, context) << "the clicked item's page is in front";
+}
 
 // The hover label of an activity's item in the Activities tab gives the
 // number its page draws: on the rich sample's data flow page under each of

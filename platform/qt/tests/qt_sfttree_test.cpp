@@ -26,11 +26,14 @@ class RecordingTree : public CSftTree {
  public:
   BOOL OnTreeEvent(const TreeEvent& e) override {
     events.push_back(e.code);
+    POINT pt{-1, -1};
+    mouseAtEvent.push_back(GetMousePos(&pt) ? pt : POINT{-1, -1});
     return handle ? TRUE : FALSE;
   }
   void OnMouseHover(POINT pt) override { hovers.push_back(pt); }
   void OnMouseLeave() override { ++leaves; }
   std::vector<TreeNotify> events;
+  std::vector<POINT> mouseAtEvent;  // the mouse's place as each event was handled
   std::vector<POINT> hovers;
   int leaves = 0;
   bool handle = true;
@@ -115,6 +118,52 @@ TEST_F(SftTreeTest, EveryMouseMoveIsAHoverAndLeavingIsTold) {
   QApplication::sendEvent(Viewport(tree), &leave);
   EXPECT_EQ(tree.leaves, 1);
   EXPECT_FALSE(tree.GetMousePos(&pt));
+}
+
+// A click's handler asks where the mouse is (the diagram tree ignores a
+// click it finds outside). The window system sends no move for a pointer
+// resting where a new tree appeared, or where a dialog over the tree went:
+// the press alone puts the mouse inside at its point.
+TEST_F(SftTreeTest, AClickIsWhereItIsAlsoWithNoMoveBeforeIt) {
+  RecordingTree tree;
+  Fill(tree);
+  ASSERT_TRUE(tree.Create(WS_CHILD | WS_VISIBLE, RECT{0, 0, 240, 300}, &host, 200));
+  tree.Expand(0, true, true);
+  QApplication::processEvents();
+  RECT first{};
+  RECT second{};
+  ASSERT_TRUE(tree.GetTextRect(1, 0, &first));
+  ASSERT_TRUE(tree.GetTextRect(2, 0, &second));
+  const QPoint atFirst(first.left + 3, (first.top + first.bottom) / 2);
+  const QPoint atSecond(second.left + 5, (second.top + second.bottom) / 2);
+  struct Step {
+    const char* what;
+    bool leaveFirst;  // a move and a leave before the press
+    QEvent::Type press;
+    QPoint at;
+  };
+  const Step steps[] = {
+      {"a press on a tree the mouse never moved over", false, QEvent::MouseButtonPress, atFirst},
+      {"a press after the mouse left", true, QEvent::MouseButtonPress, atSecond},
+      {"a double click after the mouse left", true, QEvent::MouseButtonDblClick, atFirst},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.what);
+    if (s.leaveFirst) {
+      Mouse(tree, QEvent::MouseMove, QPoint(200, 280));
+      QEvent leave(QEvent::Leave);
+      QApplication::sendEvent(Viewport(tree), &leave);
+      POINT gone{};
+      ASSERT_FALSE(tree.GetMousePos(&gone));
+    }
+    tree.events.clear();
+    tree.mouseAtEvent.clear();
+    Mouse(tree, s.press, s.at, Qt::LeftButton);
+    Mouse(tree, QEvent::MouseButtonRelease, s.at, Qt::LeftButton);
+    ASSERT_FALSE(tree.mouseAtEvent.empty()) << "the click reached the handler";
+    EXPECT_EQ(tree.mouseAtEvent[0].x, s.at.x()) << "inside, at the click's point";
+    EXPECT_EQ(tree.mouseAtEvent[0].y, s.at.y());
+  }
 }
 
 TEST_F(SftTreeTest, HorizontalOffsetMovesByIndentSteps) {
