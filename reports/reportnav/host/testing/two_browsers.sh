@@ -18,15 +18,33 @@ fail=0
 check() { if eval "$2"; then echo "ok: $1"; else echo "FAILED: $1"; fail=1; fi; }
 shot() { sleep 0.8; import -window root "$out/two-$1.png"; }
 click() { xdotool mousemove "$1" "$2" click 1; sleep 0.8; }
-waitwin() {  # waitwin NAME [NOT]: a visible window of that title (other than NOT)
-  local w=
-  for _ in $(seq 60); do
-    w=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | grep -vx "${2:-none}" | tail -1)
+waitwin() {  # waitwin NAME [NOT...]: a visible window of that title (none of NOT)
+  local w= name=$1
+  shift
+  # Up to 30 s: under the sanitizers on a loaded machine a window can take
+  # longer than 10 s to come up.
+  for _ in $(seq 120); do
+    w=$(xdotool search --onlyvisible --name "$name" 2>/dev/null |
+        grep -vxF -f <(printf '%s\n' none "$@") | tail -1)
     [ -n "$w" ] && break
     sleep 0.25
   done
   echo "$w"
 }
+# placed WIN X Y W H: moved until it stands still where it was put (the
+# window manager may place a window again a moment after the first move).
+placed() {
+  local at= now
+  for _ in $(seq 10); do
+    xdotool windowmove "$1" "$2" "$3" windowsize "$1" "$4" "$5"
+    sleep 0.8
+    now=$(xdotool getwindowgeometry "$1" | tr -d '\n')
+    [ "$now" = "$at" ] && break
+    at=$now
+  done
+}
+# focused WIN: the window active, so that the keys typed next go to it.
+focused() { xdotool windowactivate --sync "$1"; sleep 0.3; }
 # The cluster lives while the helper's standard input is open.
 mkfifo "$work/keep"
 "$bin/reportbrowser_pg_seed" "$work/connection" <"$work/keep" >"$work/cluster.log" 2>&1 &
@@ -48,16 +66,15 @@ start() {
   local login
   login=$(waitwin "^Repository Login$")
   [ -n "$login" ] || { echo "FAILED: no login dialog for $1"; fail=1; return; }
-  xdotool windowactivate --sync "$login"
+  focused "$login"
   xdotool type --delay 20 "$password"
   xdotool key Return
   local w
-  w=$(waitwin "^Data Browser$" "${wins[*]:-none}")
+  w=$(waitwin "^Data Browser$" "${wins[@]}")
   [ -n "$w" ] || { echo "FAILED: no Data Browser $1"; fail=1; return; }
   wins+=("$w")
   sleep 1.5
-  xdotool windowmove "$w" "$2" "$3" windowsize "$w" 620 820
-  sleep 0.8
+  placed "$w" "$2" "$3" 620 820
   eval "win_$1=$w"
 }
 # save NAME X Y QUERY: New SQL Query, a select typed, Query Save as QUERY
@@ -70,22 +87,38 @@ editor_save() {
   local e
   e=$(waitwin "^New SQL Query$")
   [ -n "$e" ] || { echo "FAILED: no editor in $1"; fail=1; return; }
-  xdotool windowmove "$e" "$2" "$3" windowsize "$e" 560 300
-  sleep 0.8
-  xdotool windowactivate --sync "$e"
+  placed "$e" "$2" "$3" 560 300
+  focused "$e"
   xdotool type --delay 20 "select OrderId, Amount from Orders where Amount > $5"
   click $(($2 + 131)) $(($3 + 15))   # the tool bar's fifth button: Save changes
   local s
-  s=$(waitwin "^Query Save$")
+  s=$(waitwin "^Query Save$" "${saves[@]}")
   [ -n "$s" ] || { echo "FAILED: no Query Save in $1"; fail=1; return; }
+  saves+=("$s")
+  focused "$s"
   xdotool type --delay 30 "Mine"
   xdotool key Tab
   xdotool type --delay 30 "$4"
   xdotool key Return            # OK: "Create new folder 'Mine'?" comes up
-  sleep 1
-  eval "question_$1=\$(xdotool getactivewindow)"
+  # The question has the browser's title: a window of that title that is
+  # neither a browser nor the other browser's question.
+  local q
+  q=$(waitwin "^Data Browser$" "${wins[@]}" "${questions[@]}")
+  [ -n "$q" ] || { echo "FAILED: no question in $1"; fail=1; return; }
+  questions+=("$q")
+  eval "question_$1=$q"
+}
+# gone WIN: up to 30 s for the window to go.
+gone() {
+  for _ in $(seq 120); do
+    xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable' || return 0
+    sleep 0.25
+  done
+  return 1
 }
 wins=()
+saves=()
+questions=()
 start A 10 30
 start B 650 30
 shot 1-two-browsers
@@ -94,11 +127,20 @@ shot 2-a-asks
 editor_save B 660 500 "From B" 200
 shot 3-b-asks
 # Both questions are open: Yes in A, then at once Yes in B.
-xdotool windowactivate --sync "$question_A" key Return
-xdotool windowactivate --sync "$question_B" key Return
-sleep 2
+focused "$question_A"
+xdotool key Return
+focused "$question_B"
+xdotool key Return
+check "A's question answered" "gone $question_A"
+check "B's question answered" "gone $question_B"
+# Each save is in the repository once its question is answered; a loaded
+# machine may take a while to commit it.
+for _ in $(seq 60); do
+  names=$("$bin/reportbrowser_pg_seed" --names "$work/connection")
+  grep -qx 'From A' <<<"$names" && grep -qx 'From B' <<<"$names" && break
+  sleep 0.5
+done
 shot 4-saved
-names=$("$bin/reportbrowser_pg_seed" --names "$work/connection")
 echo "$names"
 check "the repository holds A's query" "grep -qx 'From A' <<<\"\$names\""
 check "the repository holds B's query" "grep -qx 'From B' <<<\"\$names\""
