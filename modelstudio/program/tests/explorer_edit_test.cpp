@@ -5,7 +5,6 @@
 // as the page does.
 #include <gtest/gtest.h>
 
-#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QDialog>
 #include <QFileDialog>
@@ -88,15 +87,11 @@ class ExplorerEditTest : public UserProgramTest {
 
   // A left click on the text of the tree's item, as the mouse gives it.
   static void ClickItemText(CSftTree* tree, int item) {
-    tree->EnsureVisible(item);
-    RECT r{};
-    ASSERT_TRUE(tree->GetTextRect(item, 0, &r));
-    auto* area = qobject_cast<QAbstractScrollArea*>(tree->GetWidget());
-    ASSERT_NE(area, nullptr);
+    const TreeSpot s = ItemTextSpot(tree, item);
+    ASSERT_NE(s.viewport, nullptr);
     // The mouse comes over the item first, as a user's hand brings it.
-    const QPoint at(r.left + 4, (r.top + r.bottom) / 2);
-    QTest::mouseMove(area->viewport(), at);
-    QTest::mouseClick(area->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseMove(s.viewport, s.at);
+    QTest::mouseClick(s.viewport, Qt::LeftButton, {}, s.at);
     QApplication::processEvents();
   }
 
@@ -409,17 +404,13 @@ TEST_F(ExplorerEditTest, AClickOnAPageItemWithTheMouseUnmovedSinceADialogOpensTh
   CDgrExplorer* tree = Diagrams();
   const int item = tree->FindDiagramItem(m, context);
   ASSERT_GE(item, 0);
-  tree->EnsureVisible(item);
-  RECT r{};
-  ASSERT_TRUE(tree->GetTextRect(item, 0, &r));
-  auto* area = qobject_cast<QAbstractScrollArea*>(tree->GetWidget());
-  ASSERT_NE(area, nullptr);
-  const QPoint at(r.left + 4, (r.top + r.bottom) / 2);
-  QTest::mouseMove(area->viewport(), at + QPoint(1, 0));
-  QTest::mouseMove(area->viewport(), at);
+  const TreeSpot s = ItemTextSpot(tree, item);
+  ASSERT_NE(s.viewport, nullptr);
+  QTest::mouseMove(s.viewport, s.at + QPoint(1, 0));
+  QTest::mouseMove(s.viewport, s.at);
   QEvent leave(QEvent::Leave);  // the dialog came over the tree, and went
-  QApplication::sendEvent(area->viewport(), &leave);
-  QTest::mouseClick(area->viewport(), Qt::LeftButton, {}, at);
+  QApplication::sendEvent(s.viewport, &leave);
+  QTest::mouseClick(s.viewport, Qt::LeftButton, {}, s.at);
   QApplication::processEvents();
   auto* active = dynamic_cast<CChildFrame*>(frame_->MDIGetActive());
   ASSERT_NE(active, nullptr);
@@ -451,8 +442,6 @@ TEST_F(ExplorerEditTest, TheActivitiesTabNumbersABoxAsItsPageDoes) {
       {"no numbers", 2, {{"Find stock", ""}, {"Reserve stock", ""}}},
   };
   CActivityExplorer* tree = Activities();
-  auto* area = qobject_cast<QAbstractScrollArea*>(tree->GetWidget());
-  ASSERT_NE(area, nullptr);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     m->actnumconv = c.convention;
@@ -467,11 +456,10 @@ TEST_F(ExplorerEditTest, TheActivitiesTabNumbersABoxAsItsPageDoes) {
       ASSERT_GE(box, 0) << name;
       const int item = tree->FindChildItem(m, page->dabs[box].actid);
       ASSERT_GE(item, 0) << name;
-      tree->EnsureVisible(item);
-      RECT r{};
-      ASSERT_TRUE(tree->GetTextRect(item, 0, &r));
+      const TreeSpot s = ItemTextSpot(tree, item, 2);
+      ASSERT_NE(s.viewport, nullptr);
       // The mouse rests on the item: the label comes with the timer.
-      QTest::mouseMove(area->viewport(), QPoint(r.left + 2, (r.top + r.bottom) / 2));
+      QTest::mouseMove(s.viewport, s.at);
       tree->SendMessage(WM_TIMER, pm::shell::kHoverTimerId);
       tree->SendMessage(WM_TIMER, pm::shell::kHoverTimerId);
       ASSERT_NE(tree->TipWindow(), nullptr) << name;

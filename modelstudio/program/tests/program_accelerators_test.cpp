@@ -6,7 +6,6 @@
 // itself with Ctrl+S.
 #include <gtest/gtest.h>
 
-#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
@@ -102,13 +101,9 @@ class ProgramAcceleratorsTest : public ProgramTest {
 
   // A click on the text of the diagram tree's item.
   void ClickItemText(int item) {
-    CDgrExplorer* tree = DiagramTree();
-    RECT r{};
-    ASSERT_TRUE(tree->GetTextRect(item, 0, &r));
-    auto* area = qobject_cast<QAbstractScrollArea*>(tree->GetWidget());
-    ASSERT_NE(area, nullptr);
-    QTest::mouseClick(area->viewport(), Qt::LeftButton, {},
-                      QPoint(r.left + 4, (r.top + r.bottom) / 2));
+    const TreeSpot s = ItemTextSpot(DiagramTree(), item);
+    ASSERT_NE(s.viewport, nullptr);
+    QTest::mouseClick(s.viewport, Qt::LeftButton, {}, s.at);
     QApplication::processEvents();
   }
 
@@ -119,14 +114,10 @@ class ProgramAcceleratorsTest : public ProgramTest {
     CDgrExplorer* tree = DiagramTree();
     const int item = tree->FindDiagramItem(m, dgrid);
     ASSERT_GE(item, 0);
-    tree->EnsureVisible(item);
-    RECT r{};
-    ASSERT_TRUE(tree->GetTextRect(item, 0, &r));
-    auto* area = qobject_cast<QAbstractScrollArea*>(tree->GetWidget());
-    ASSERT_NE(area, nullptr);
-    const QPoint at(r.left + 4, (r.top + r.bottom) / 2);
-    QTest::mouseClick(area->viewport(), Qt::LeftButton, {}, at);
-    QTest::mouseDClick(area->viewport(), Qt::LeftButton, {}, at);
+    const TreeSpot s = ItemTextSpot(tree, item);
+    ASSERT_NE(s.viewport, nullptr);
+    QTest::mouseClick(s.viewport, Qt::LeftButton, {}, s.at);
+    QTest::mouseDClick(s.viewport, Qt::LeftButton, {}, s.at);
     QApplication::processEvents();
     // The offscreen platform leaves no window active after the windows the
     // double-click showed and hid again; a window manager keeps the frame
@@ -280,13 +271,10 @@ TEST_F(ProgramAcceleratorsTest, TheNameLabelGoesWithItsTreeAtCtrlN) {
   ASSERT_TRUE(frame_->GetDockExplorer()->TreeHasFocus());
   CDgrExplorer* tree = DiagramTree();
   const int item = tree->FindDiagramItem(m, context);
-  RECT r{};
-  ASSERT_TRUE(tree->GetTextRect(item, 0, &r));
-  auto* area = qobject_cast<QAbstractScrollArea*>(tree->GetWidget());
-  ASSERT_NE(area, nullptr);
-  const QPoint at(r.left + 4, (r.top + r.bottom) / 2);
-  QTest::mouseMove(area->viewport(), at);
-  QTest::mouseMove(area->viewport(), at + QPoint(2, 0));
+  const TreeSpot s = ItemTextSpot(tree, item);
+  ASSERT_NE(s.viewport, nullptr);
+  QTest::mouseMove(s.viewport, s.at);
+  QTest::mouseMove(s.viewport, s.at + QPoint(2, 0));
   for (int i = 0; i < 40 && tree->TipWindow() == nullptr; ++i) QTest::qWait(50);
   ASSERT_NE(tree->TipWindow(), nullptr) << "the hover shows the item's name";
   main_->grab().save(QString::fromStdString(ShotPath("name-tip-before-ctrl-n.png")));

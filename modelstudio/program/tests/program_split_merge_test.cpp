@@ -5,7 +5,6 @@
 // it (every save question answered No) frees each model once.
 #include <gtest/gtest.h>
 
-#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QDialog>
 #include <QFileDialog>
@@ -368,17 +367,13 @@ class ProgramSplitOffTreeClicks : public ProgramSplitMergeTest,
   void ClickItemText(int tab, CSftTree* tree, int item) {
     frame_->GetDockExplorer()->GetTabWindow().ActivateTab(tab);
     QApplication::processEvents();
-    tree->EnsureVisible(item);
-    RECT r{};
-    ASSERT_TRUE(tree->GetTextRect(item, 0, &r));
-    auto* area = qobject_cast<QAbstractScrollArea*>(tree->GetWidget());
-    ASSERT_NE(area, nullptr);
+    const TreeSpot s = ItemTextSpot(tree, item);
+    ASSERT_NE(s.viewport, nullptr);
     // The mouse comes over the item first, as a user's hand brings it (by
     // two moves: a move to where the last test left the mouse moves nothing).
-    const QPoint at(r.left + 4, (r.top + r.bottom) / 2);
-    QTest::mouseMove(area->viewport(), at + QPoint(1, 0));
-    QTest::mouseMove(area->viewport(), at);
-    QTest::mouseClick(area->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseMove(s.viewport, s.at + QPoint(1, 0));
+    QTest::mouseMove(s.viewport, s.at);
+    QTest::mouseClick(s.viewport, Qt::LeftButton, {}, s.at);
     QApplication::processEvents();
   }
 };

@@ -104,14 +104,9 @@ class ProgramTreeCommandsTest : public UserProgramTest {
   void ClickItemText(int item) {
     frame_->GetDockExplorer()->GetTabWindow().ActivateTab(pm::shell::kActivitiesTab);
     QApplication::processEvents();
-    CActivityExplorer* tree = Tree();
-    tree->EnsureVisible(item);
-    RECT r{};
-    ASSERT_TRUE(tree->GetTextRect(item, 0, &r));
-    auto* area = qobject_cast<QAbstractScrollArea*>(tree->GetWidget());
-    ASSERT_NE(area, nullptr);
-    QTest::mouseClick(area->viewport(), Qt::LeftButton, {},
-                      QPoint(r.left + 4, (r.top + r.bottom) / 2));
+    const TreeSpot s = ItemTextSpot(Tree(), item);
+    ASSERT_NE(s.viewport, nullptr);
+    QTest::mouseClick(s.viewport, Qt::LeftButton, {}, s.at);
     QApplication::processEvents();
   }
 
@@ -123,24 +118,18 @@ class ProgramTreeCommandsTest : public UserProgramTest {
   }
   // A click on the text of the item in the tab's tree, the tab shown first;
   // with `moveFirst` the mouse comes to the item before it presses, as a
-  // user's mouse does (the Diagrams tab opens no item for a click it did
-  // not see the mouse come in for).
+  // user's mouse does.
   void ClickItemIn(int tab, int item, bool moveFirst = false) {
     frame_->GetDockExplorer()->GetTabWindow().ActivateTab(tab);
     QApplication::processEvents();
-    CSftTree* tree = TreeOf(tab);
-    tree->EnsureVisible(item);
-    RECT r{};
-    ASSERT_TRUE(tree->GetTextRect(item, 0, &r));
-    auto* area = qobject_cast<QAbstractScrollArea*>(tree->GetWidget());
-    ASSERT_NE(area, nullptr);
-    const QPoint at(r.left + 4, (r.top + r.bottom) / 2);
+    const TreeSpot s = ItemTextSpot(TreeOf(tab), item);
+    ASSERT_NE(s.viewport, nullptr);
     if (moveFirst) {
-      QMouseEvent move(QEvent::MouseMove, QPointF(at), area->viewport()->mapToGlobal(QPointF(at)),
+      QMouseEvent move(QEvent::MouseMove, QPointF(s.at), s.viewport->mapToGlobal(QPointF(s.at)),
                        Qt::NoButton, Qt::NoButton, Qt::NoModifier);
-      QApplication::sendEvent(area->viewport(), &move);
+      QApplication::sendEvent(s.viewport, &move);
     }
-    QTest::mouseClick(area->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseClick(s.viewport, Qt::LeftButton, {}, s.at);
     QApplication::processEvents();
   }
   // A click on the label of the explorer's tab, as the mouse gives it.
@@ -543,13 +532,9 @@ TEST_P(ProgramTreeMenuTest, AMenuCommandOfTheActivitiesTabOpensTheHighlightedBox
   QApplication::processEvents();
   const int item = Tree()->FindChildItem(m, shipAct);
   ASSERT_GE(item, 0);
-  Tree()->EnsureVisible(item);
-  RECT r{};
-  ASSERT_TRUE(Tree()->GetTextRect(item, 0, &r));
-  auto* area = qobject_cast<QAbstractScrollArea*>(Tree()->GetWidget());
-  ASSERT_NE(area, nullptr);
-  QTest::mouseClick(area->viewport(), Qt::RightButton, {},
-                    QPoint(r.left + 4, (r.top + r.bottom) / 2));
+  const TreeSpot s = ItemTextSpot(Tree(), item);
+  ASSERT_NE(s.viewport, nullptr);
+  QTest::mouseClick(s.viewport, Qt::RightButton, {}, s.at);
   QApplication::processEvents();
   pm::platform::ui::SetPopupMenuDriver(nullptr);
   ASSERT_TRUE(offered) << "the menu offers the command";

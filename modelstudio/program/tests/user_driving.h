@@ -6,6 +6,7 @@
 // models the test opened.
 #include <gtest/gtest.h>
 
+#include <QAbstractScrollArea>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -22,6 +23,7 @@
 #include "modelstudio/shell/core/model_utils.h"
 #include "modelstudio/shell/core/startup_args.h"
 #include "platform/core/testing/test_env.h"
+#include "platform/qt/qt_sfttree.h"
 #include "procdata/core/globals.h"
 #include "procdata/core/model_free.h"
 #include "samples/sample_model.h"
@@ -58,6 +60,25 @@ inline void Click(QWidget* w) {
 // A text without its mnemonic marks, and a menu item's without its shortcut.
 inline QString Plain(QString text) { return text.remove('&'); }
 inline QString ItemText(const QAction* a) { return Plain(a->text()).section('\t', 0, 0); }
+
+// Where a user's mouse points at the text of a tree's item (brought into view
+// first): `dx` pixels in from the text's left, half-way down, in the tree's
+// viewport, which the mouse events go to. No viewport when the item shows no
+// text.
+struct TreeSpot {
+  QWidget* viewport = nullptr;
+  QPoint at;
+};
+inline TreeSpot ItemTextSpot(CSftTree* tree, int item, int dx = 4) {
+  tree->EnsureVisible(item);
+  RECT r{};
+  auto* area = qobject_cast<QAbstractScrollArea*>(tree->GetWidget());
+  if (area == nullptr || !tree->GetTextRect(item, 0, &r)) {
+    ADD_FAILURE() << "the tree shows no text of item " << item;
+    return {};
+  }
+  return {area->viewport(), QPoint(r.left + dx, (r.top + r.bottom) / 2)};
+}
 
 inline std::string ShotPath(const std::string& file) {
   const char* dir = std::getenv("PM_SCREENSHOT_DIR");
